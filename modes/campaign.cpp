@@ -20,11 +20,12 @@ constexpr int64_t floordiv(int64_t a, int64_t m) {
 
 // Every card id, in ascending code-point order ("_" before the letters).
 constexpr std::array<std::string_view, 27> SORTED_CARD_IDS = {
-    "abordage", "calfats", "cale", "chanson", "charpentier", "chasse", "contrebande",
+    "abordage", "cale", "calfats", "chanson", "charpentier", "chasse", "contrebande",
     "double", "filets", "fulgade", "gaffe", "grace", "mitraille", "mortier",
     "pav_or", "pav_rouge", "pavillon", "plongeur", "pompes", "rames", "rhum",
     "rouges", "sabotage", "seaux", "solde", "tir_pav", "tireurs",
 };
+static_assert(std::is_sorted(SORTED_CARD_IDS.begin(), SORTED_CARD_IDS.end()));
 
 ordered_json deck_json(const DeckExtra* first, const DeckExtra* last) {
     ordered_json d = ordered_json::object();
