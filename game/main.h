@@ -1,0 +1,207 @@
+// Main, the root controller: it owns the live match and the one on screen,
+// the displayed values, the opponent's worker, the settings and the link,
+// and runs the frame loop. The host drives it; it reaches the platform only
+// through Host. Its member functions are spread over game/ and menus/ by
+// concern (this header's comments say where).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art/color.h"
+#include "art/image.h"
+#include "game/host.h"
+#include "game/settings_file.h"
+#include "game/worker.h"
+#include "rules/ai.h"
+#include "rules/game_state.h"
+
+class Main {
+public:
+    // Screens that are menus (over the demonstration).
+    static constexpr std::array<std::string_view, 10> MENUS = {
+        "title", "solo", "duel", "campagne", "histoire", "multi", "options", "rules", "reseau", "hauts"};
+
+    // Thinking time before a computer move is taken, in game seconds.
+    static constexpr double AI_MIN_THINK = 0.6;
+    static constexpr double AI_MIN_THINK_DEMO = 1.2;
+    // Thunder comes once per storm cycle.
+    static constexpr double THUNDER_PERIOD = 7.3;
+
+    explicit Main(Host& host);
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    // --- What the host calls (game/main_shell.cpp) ---
+    void start();
+    void frame(double dt);  // dt in game seconds
+    void redraw();          // paints `screen`
+    void key_down(const KeyEvent& k);
+    void text_input(std::string_view utf8);
+    void mouse_down(const MouseButtonEvent& m);
+    void mouse_left() { mouse_outside = true; }
+    void mouse_entered() { mouse_outside = false; }
+    void exit();
+    const uint8_t* frame_pixels() const { return reinterpret_cast<const uint8_t*>(screen.data()); }
+
+    // --- Shell (game/main_shell.cpp) ---
+    void _fit_scale();
+    void _apply_fullscreen();
+    void _toggle_fullscreen();
+    void _new_demo();
+    void _reset_view(GameState ng);
+    bool _frozen() const;
+    bool _ai_controls(int side) const;
+    bool _net_game() const;
+    bool _in_menu() const;
+    void _music();
+    void _thunder();
+    void _save_record();
+
+    // The scaling a window of w x h pixels wants (none for an empty window).
+    static std::optional<ScaleMode> fit_mode(int w, int h);
+
+    // What `_music` asks the music service for: the track ("" is silence)
+    // and the intensity from which it picks the assault pool.
+    struct MusicWish {
+        std::string track;
+        std::optional<double> intensity;  // none: left as it is
+        bool operator==(const MusicWish&) const = default;
+    };
+    MusicWish _music_wish() const;
+    // The storm's strength 0..1 on screen, from the displayed clock.
+    double _storm_shown() const;
+
+    // --- Opponent worker (game/main_ai.cpp) ---
+    void _start_ai_turn();
+    void _poll_ai();
+    void _stop_ai();
+    bool _texts_near_banner() const;
+    // The side's answer checked against the rules: a refused play becomes a
+    // pass, with the warning on the diagnostic output.
+    ActionRecord _checked_answer(int side, ActionRecord answer) const;
+
+    // --- Staging (game/staging.cpp) ---
+    void _execute(int side, const ActionRecord& a);
+
+    // The platform.
+    Host& host;
+
+    // The opponent's choice. Tests may put a scripted one here; it runs on
+    // the worker's thread with the worker's own copy of the match.
+    std::function<ActionRecord(GameState&, int side, int level)> ai_choose;
+
+    // Match and screen
+    std::string mode = "title";
+    std::unique_ptr<GameState> g;      // the live match (none before start)
+    std::unique_ptr<GameState> shown;  // the match on screen
+    bool demo = true;
+    std::string game_kind = "duel";
+    int me = 0;
+    bool hotseat = false, curtain = false, paused = false;
+    int ai_level = 1;
+    uint64_t match_gen = 0;  // grows with every installed match
+    Image screen{SCREEN_W, SCREEN_H};
+
+    // Clocks and displayed values
+    double t = 0, scene_t = 0, disp_clock = 0, rain_k = 0;
+    std::array<double, 2> disp_ship_dist{5.0, 5.0};
+    std::array<double, 2> sink{0, 0};
+    struct Jolt {
+        int side = 0;
+        double start = 0, strength = 0;
+        bool dip = false;
+    };
+    std::vector<Jolt> jolts;
+    struct ShownSailor {
+        int side = 0;
+        double x = 0, y = 0;  // in the ship's frame
+    };
+    std::map<int64_t, ShownSailor> sdisp;
+    std::array<double, 2> port_trip{-10, -10};
+    std::array<bool, 2> port_pending{false, false};
+    std::map<int64_t, double> port_hold, hatch_rise;
+    std::array<double, 2> cheer_t{-10, -10};
+    struct FlagChange {
+        int old_flag = 0, new_flag = 0;
+        double start = 0;
+    };
+    std::array<std::optional<FlagChange>, 2> pav_anim;
+    std::array<double, 2> end_flag_t0{-1, -1};
+    std::map<int, std::pair<double, double>> val_lag;  // side*3+k -> value, until
+    std::array<double, 6> gauge_fill{-1, -1, -1, -1, -1, -1}, gauge_ghost{}, gauge_hold{};
+    std::vector<bool> status_prev;
+    std::vector<double> status_pulse;
+    std::array<int64_t, 6> badge_prev{-1, -1, -1, -1, -1, -1};
+    std::array<double, 6> badge_flash{};
+    std::array<bool, 6> badge_up{};
+
+    // Staging and presentation
+    struct TimelineStep {
+        double left = 0;
+        std::function<void()> run;
+    };
+    std::vector<TimelineStep> timeline;
+    bool busy = false;
+    int mutiny_side = -1, cap_side = -1;
+    int tri_pulse = -1;
+    double tri_pulse_t = 0;
+    std::string enemy_card;
+    int enemy_card_side = 1;
+    double enemy_card_t = 0;
+    std::string banner;
+    double banner_t = 0;
+    int64_t banner_seq = 0;
+    std::string message;
+    double message_t = 0;
+    Color message_col = WHITE;
+    int64_t thunder_n = -1;
+    int64_t thunder_count = 0;  // thunderclaps so far
+    MusicWish music_wish;       // what the music was last asked for
+
+    // Hand and selection
+    int hover_card = -1;
+    std::vector<double> card_lift;
+    std::vector<int> keep_sel, advice_keep_prev, keep_slide;
+    bool keep_mode = false, pass_armed = false, advice_pass = false, hand_gone = false;
+    int advice_card = -1;
+    double redeal_t = -10;
+    std::array<std::vector<int>, 2> kept_shown, kept_gone;
+
+    // Mouse, window and demonstration
+    std::array<double, 2> mouse{0, 0};
+    std::array<double, 2> last_mouse{-1, -1};
+    double mouse_still = 0;
+    bool mouse_outside = false, mouse_active = true;
+    std::array<int, 2> fit_size{0, 0};
+    double demo_fade = 0, demo_fade_to = 0;
+    int demo_swap = 0;
+    std::unique_ptr<Worker<ActionRecord>> ai_thread;  // none: no worker exists
+    double ai_started = 0;
+    uint64_t ai_gen = 0;  // the match the worker thinks for
+    int ai_side = 0;
+    int64_t actions_applied = 0;  // moves the rules accepted in this program run
+
+    // Settings and progress
+    Settings settings;
+
+    // The non-deterministic source of the shell and menus (never the match's).
+    std::mt19937_64 rand_src;
+
+    // Steps of the last frame, in the order they ran (tests read it).
+    std::vector<int>* step_log = nullptr;
+
+private:
+    void _step(int n) {
+        if (step_log) step_log->push_back(n);
+    }
+};

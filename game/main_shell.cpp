@@ -1,0 +1,332 @@
+// Start-up, window fitting, the frame step, the demonstration match, the view
+// reset, music and thunder.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/main.h"
+
+namespace {
+
+// The sea blue the screen shows until the scene itself is drawn.
+constexpr Rgba8 SEA_BLUE{0x2a, 0x6f, 0x99, 0xff};
+
+// Moves v toward target by at most rate (already times dt), never past it.
+void ease(double& v, double target, double step) {
+    if (v < target) v = std::min(target, v + step);
+    else if (v > target) v = std::max(target, v - step);
+}
+
+bool is_menu(std::string_view mode) {
+    return std::find(Main::MENUS.begin(), Main::MENUS.end(), mode) != Main::MENUS.end();
+}
+
+}  // namespace
+
+Main::Main(Host& h) : host(h) {
+    ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
+}
+
+// The worker must be stopped before the match it copied goes away.
+Main::~Main() { _stop_ai(); }
+
+void Main::start() {
+    // 1. The non-deterministic source; the opponent's comes from it too, so a
+    // host with a fixed seed gives a repeatable demonstration at level 0 and 1.
+    const uint64_t seed = host.random_seed();
+    rand_src.seed(seed);
+    Ai::seed(seed ^ 0x9e3779b97f4a7c15ull);
+    // 2. The effects' two ship locators: wired when the effects land.
+    // 3. The network link and its three notices: wired when the link lands.
+    // 4. The settings file. The font measure is the game's own (the default).
+    settings = Settings::load(host.data_folder());
+    host.set_time_scale(static_cast<double>(settings.speed));
+    // The sound and music switches and the settling of an interrupted story
+    // fight are wired when the sound services and the story outcomes land.
+    // 5.
+    _new_demo();
+    // 6. The sea ambience: wired with the sound services.
+    // 7.
+    _fit_scale();
+    if (settings.fullscreen) host.call_deferred([this] { _apply_fullscreen(); });
+}
+
+std::optional<ScaleMode> Main::fit_mode(int w, int h) {
+    if (w <= 0 || h <= 0) return std::nullopt;
+    const double f = std::min(w / static_cast<double>(SCREEN_W), h / static_cast<double>(SCREEN_H));
+    const double k = std::floor(f);
+    return k >= 1 && f / k <= 1.1 ? ScaleMode::whole : ScaleMode::fractional;
+}
+
+void Main::_fit_scale() {
+    const auto [w, h] = host.window_size();
+    fit_size = {w, h};
+    const auto mode_wanted = fit_mode(w, h);
+    if (!mode_wanted) return;
+    if (host.scale_mode() != *mode_wanted) host.set_scale_mode(*mode_wanted);
+}
+
+void Main::_apply_fullscreen() {
+    if (!host.has_display()) return;
+    host.set_fullscreen(settings.fullscreen);
+}
+
+void Main::_toggle_fullscreen() {
+    // Without a window there is no mode to follow; storing "true" at every
+    // press would only put a lie in the settings file.
+    if (!host.has_display()) return;
+    settings.fullscreen = !host.is_fullscreen();
+    _apply_fullscreen();
+    _save_record();
+}
+
+void Main::_save_record() { settings.save(host.data_folder()); }
+
+bool Main::_frozen() const { return paused || curtain || (mode == "rules" && !demo); }
+
+bool Main::_net_game() const { return !demo && game_kind == "reseau"; }
+
+bool Main::_in_menu() const { return demo && is_menu(mode); }
+
+bool Main::_ai_controls(int side) const {
+    if (_net_game()) return false;
+    if (demo) return true;
+    return !hotseat && side != me;
+}
+
+void Main::frame(double dt) {
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+    const bool frozen_now = _frozen();
+
+    // 1. Behind the menus only interface sounds play: wired with the sound
+    // service's scene-quiet switch.
+    _step(1);
+
+    _step(2);
+    t += dt;
+
+    _step(3);
+    {
+        const auto [w, h] = host.window_size();
+        if (w != fit_size[0] || h != fit_size[1]) _fit_scale();
+    }
+
+    // 4. The pause notice to the peer: wired with the link.
+    _step(4);
+
+    _step(5);
+    ease(demo_fade, demo_fade_to, (demo_swap > 0 ? 3.0 : 2.0) * dt);
+    if (demo_swap == 1 && demo_fade >= 1 && demo) {
+        _new_demo();
+        demo_fade_to = 0;
+        demo_swap = 2;
+    } else if (demo_swap == 2 && demo_fade <= 0) {
+        demo_swap = 0;
+    }
+
+    // 6. The sea's drift with the shown wind: wired with the sea art.
+    _step(6);
+
+    _step(7);
+    if (mouse_outside) {
+        mouse = {-1000, -1000};
+    } else {
+        const auto [mx, my] = host.mouse_position();
+        mouse = {mx, my};
+    }
+
+    _step(8);
+    const double real_dt = dt / std::max(0.01, host.time_scale());
+    mouse_still += real_dt;
+    if (mouse != last_mouse) {
+        mouse_still = 0;
+        if (last_mouse[0] >= 0) mouse_active = true;
+        last_mouse = mouse;
+    }
+
+    if (!frozen_now) {
+        _step(9);
+        scene_t += dt;
+        // The effects, the timeline, the eased displayed values and the goal
+        // hint's countdown run here once the staging lands.
+    }
+
+    _step(10);
+    _poll_ai();
+
+    _step(11);
+    // A message hidden under a hovered card waits (wired with the hand).
+    if (message_t > 0 && !frozen_now) message_t -= real_dt;
+
+    if (!frozen_now) {
+        _step(12);
+        if (banner_t > 0) banner_t -= dt;
+        if (enemy_card_t > 0) enemy_card_t -= dt;
+    }
+
+    _step(13);
+    if (tri_pulse_t > 0) tri_pulse_t -= dt;
+
+    _step(14);
+    card_lift.resize(g ? g->hands[me & 1].size() : 0, 0.0);
+    for (size_t i = 0; i < card_lift.size(); ++i) {
+        const bool lifted = !busy && static_cast<int>(i) == hover_card;
+        ease(card_lift[i], lifted ? 5.0 : 0.0, 60.0 * dt);
+    }
+
+    _step(15);
+    for (double& f : badge_flash) f = std::max(0.0, f - dt);
+
+    _step(16);
+    if (!busy && timeline.empty() && !ai_thread && g && g->winner < 0 && !paused) {
+        if (_in_menu()) {
+            _start_ai_turn();
+        } else if (mode == "play" && _ai_controls(g->current)) {
+            _start_ai_turn();
+        }
+        // A network match plays the peer's queued moves here once the link
+        // and its protocol land.
+    }
+
+    _step(17);
+    // The hover follows the mouse once the match input lands.
+    _music();
+    _thunder();
+}
+
+void Main::redraw() {
+    // The scene is drawn here once the match screen lands; until then the
+    // screen shows the open sea.
+    screen.fill(SEA_BLUE);
+}
+
+void Main::key_down(const KeyEvent& k) {
+    if (k.repeat) return;
+    const bool alt_enter = k.alt && (k.key == Key::enter || k.key == Key::kp_enter);
+    if (k.key == Key::f11 || alt_enter) {
+        _toggle_fullscreen();
+        return;
+    }
+    // The other keys go to the match input and the menus once they land.
+}
+
+void Main::text_input(std::string_view) {
+    // Typed text feeds the address field of the lobby once it lands.
+}
+
+void Main::mouse_down(const MouseButtonEvent&) {
+    // Clicks go to the match input and the menus once they land.
+}
+
+void Main::exit() {
+    _stop_ai();
+    // The link says goodbye to the peer and closes here once it lands.
+}
+
+void Main::_new_demo() {
+    demo = true;
+    hotseat = false;
+    me = 0;
+    curtain = false;
+    if (!is_menu(mode)) mode = "title";
+    std::uniform_int_distribution<int64_t> pick(0, 999999);
+    const int64_t seed = pick(rand_src);
+    // The duel screen's preview takes the duel options' setup once the game
+    // starts land; every other screen shows an open setup.
+    _reset_view(GameState::new_game(seed, 0, SetupRecord{}));
+}
+
+void Main::_reset_view(GameState ng) {
+    // 1. No worker may outlive the match it was thinking for.
+    _stop_ai();
+    ++match_gen;
+    // 2.
+    hand_gone = false;
+    jolts.clear();
+    cheer_t = {-10, -10};
+    port_trip = {-10, -10};
+    port_hold.clear();
+    hatch_rise.clear();
+    port_pending = {false, false};
+    // 3.
+    g = std::make_unique<GameState>(std::move(ng));
+    shown = std::make_unique<GameState>(g->clone());
+    pav_anim = {};
+    // 4. The banner's drawing state and the effects are cleared here too once
+    // the match screen and the effects land.
+    timeline.clear();
+    busy = false;
+    // 5.
+    redeal_t = -10;
+    keep_slide.clear();
+    keep_sel.clear();
+    keep_mode = false;
+    pass_armed = false;
+    advice_pass = false;
+    advice_card = -1;
+    advice_keep_prev.clear();
+    // 6.
+    banner_t = 0;
+    kept_shown = {};
+    kept_gone = {};
+    cap_side = -1;
+    tri_pulse = -1;
+    badge_prev.fill(-1);
+    gauge_fill.fill(-1);
+    val_lag.clear();
+    status_prev.clear();
+    status_pulse.clear();
+    badge_flash.fill(0);
+    // 7. The resting sink depth comes with the staging; a fresh match floats.
+    for (int s = 0; s < 2; ++s) {
+        disp_ship_dist[s] = shown->ship_distance(s);
+        sink[s] = 0;
+    }
+    disp_clock = static_cast<double>(shown->clock);
+    sdisp.clear();
+    // 8.
+    enemy_card.clear();
+    paused = false;
+}
+
+double Main::_storm_shown() const {
+    if (!shown) return 0;
+    return std::clamp((disp_clock - static_cast<double>(shown->storm_at - 6)) / 6.0, 0.0, 1.0);
+}
+
+Main::MusicWish Main::_music_wish() const {
+    if (_in_menu()) return {"title", std::nullopt};
+    if (!g || !shown || g->winner >= 0) return {"", std::nullopt};
+    // The eye of the storm: the campaign's second round. The story's fifth
+    // act counts too once the story's chapter table lands.
+    const bool eye = !demo && game_kind == "campagne" && settings.camp_round >= 2;
+    MusicWish w;
+    w.track = eye || shown->clock >= shown->storm_at - 6 ? "tempete" : "battle";
+    // Real division: a hull of 29 is a little danger, not all of it.
+    double danger = eye ? 0.4 : 0.0;
+    for (int s = 0; s < 2; ++s) {
+        const auto& ship = shown->ship(s);
+        danger = std::max({danger, 1.0 - static_cast<double>(ship.coque) / 30.0,
+                           static_cast<double>(ship.gold) / 50.0});
+    }
+    w.intensity = std::clamp(0.2 + danger, 0.0, 1.0);
+    return w;
+}
+
+void Main::_music() {
+    music_wish = _music_wish();
+    // Handed to the music service once it lands; it ignores a request for
+    // the track it already wants, so asking every frame costs nothing.
+}
+
+void Main::_thunder() {
+    if (mode != "play" || demo || paused || !shown) return;
+    const double storm = _storm_shown();
+    const auto n = static_cast<int64_t>(std::floor(t / THUNDER_PERIOD));
+    const double phase = std::fmod(t, THUNDER_PERIOD);
+    if (storm > 0.6 && phase >= 0.25 && phase < 0.6 && n != thunder_n) {
+        thunder_n = n;
+        ++thunder_count;
+        // The "thunder" sound is played here once the sound service lands.
+    }
+}
