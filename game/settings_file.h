@@ -43,8 +43,16 @@ struct DuelRecord {
 // Where load() found its values.
 enum class SettingsSource { defaults, main_file, tmp_file };
 
-// A failure to simulate in save(), for tests: the step fails as a disk would.
-enum class SaveStep { none, write_tmp, flush_tmp, rename, write_direct, flush_dir };
+// Failures to simulate in save(), for tests: each marked step fails as a disk
+// would (a write stops half-way, a flush or rename reports an error).
+struct SaveFaults {
+    bool write_tmp = false;
+    bool flush_tmp = false;
+    bool rename = false;
+    bool write_direct = false;
+    bool flush_direct = false;
+    bool flush_dir = false;
+};
 
 struct Settings {
     static constexpr std::string_view FILE_NAME = "fulgades.cfg";
@@ -94,13 +102,14 @@ struct Settings {
     };
 
     // Reads the settings of a data folder. Never throws; anything unusable
-    // falls back to its default. `measure` gives the address's width in the
-    // bitmap font (the game's font when empty).
+    // falls back to its default. `measure` gives a text's width in the
+    // bitmap font, for the address check (Main passes the game's font; with
+    // none, only the address's length and characters are checked).
     static Settings load(const std::filesystem::path& folder, const TextMeasure& measure = {},
                          LoadReport* report = nullptr);
     // Writes the whole file through ".tmp"; false when the values could not be
     // stored (the previous file is then left as it was).
-    bool save(const std::filesystem::path& folder, SaveStep fail_at = SaveStep::none) const;
+    bool save(const std::filesystem::path& folder, const SaveFaults& faults = {}) const;
 
     // The file's text, and the values read from a text (nullopt: unreadable).
     std::string to_text() const;
