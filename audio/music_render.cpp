@@ -21,7 +21,7 @@ const std::array<TrackScore, 3> TRACKS = {{
      "E5 - E5 G5 B5 - G5 E5 | F#5 - F#5 A5 D6 - A5 F#5 | G5 - G5 E5 C5 - E5 G5 | F#5 - D#5 - B4 - . . |"
      "E5 - E5 G5 B5 - E6 - | D6 - C6 B5 A5 - F#5 - | G5 - C6 - E6 - C6 G5 | F#5 - A5 G5 F#5 - D#5 - |"
      "C6 - B5 A5 E5 - A5 - | B5 - G5 E5 G5 - B5 - | C6 - B5 C6 E6 - C6 - | D#6 - B5 - F#5 - B5 - |"
-     "E6 - D6 C6 G5 - C6 - | D6 - C6 D6 A5 - F#5 - | B5 - A5 G5 F#5 - D#5 F#5 | B5 - - - A5 G5 F#5 D#5"},
+     "E6 - D6 C6 G5 - C6 - | D6 - C6 D6 A5 - F#5 - | B5 - A5 G5 F#5 - D#5 F#5 | B5 - - A5 F#5 G5 F#5 D#5"},
     {"tempete", 150, true,
      {"Am", "Am", "F", "F", "Dm", "Dm", "E", "E", "Am", "G", "F", "E", "Dm", "F", "E", "E"},
      "A4 - - C5 E5 - A5 - | C6 - B5 A5 E5 - C5 - | F5 - - A5 C6 - A5 F5 | A5 - G5 F5 C5 - F5 - |"
@@ -120,6 +120,10 @@ Chord parse_chord(std::string_view name) {
 }
 
 double midi_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+
+bool kick_on(int bar, int k, bool heavy) {
+    return k == 0 || k == 4 || (k == 5 && bar % 2 == 1) || (heavy && (k == 3 || k == 7));
+}
 
 int step_samples(int tempo) {
     if (tempo <= 0) return 2;
@@ -252,8 +256,7 @@ bool MusicRenderer::render_battle(const TrackScore& t) {
             tone(mix, s, half, midi_hz(arp[(2 * k) % 4]), Wave::PULSE, 0.05, 0.08, 0.2, 0.125);
             tone(mix, s + half, half, midi_hz(arp[(2 * k + 1) % 4]), Wave::PULSE, 0.05, 0.08, 0.2, 0.125);
             tone(mix, s, half, 0, Wave::HAT, k % 2 ? 0.08 : 0.05, 0.025, 0);
-            const bool kick = k == 0 || k == 4 || (k == 5 && bar % 2 == 1) || (t.heavy && (k == 3 || k == 7));
-            if (kick) tone(drums, s, step, 160, Wave::KICK, 0.55, 0.12, 0);
+            if (kick_on(bar, k, t.heavy)) tone(drums, s, step, 160, Wave::KICK, 0.55, 0.12, 0);
             if (fill && k >= 4) {
                 tone(drums, s, half, 190, Wave::SNARE, 0.22, 0.08, 0);
                 tone(drums, s + half, half, 190, Wave::SNARE, 0.26, 0.08, 0);

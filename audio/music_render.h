@@ -53,6 +53,8 @@ struct Chord {
 Chord parse_chord(std::string_view name);
 
 double midi_hz(double midi);
+// Whether a battle track kicks on step `k` of `bar`.
+bool kick_on(int bar, int k, bool heavy);
 // Samples in one eighth note, rounded down to an even count.
 int step_samples(int tempo);
 
