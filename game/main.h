@@ -18,9 +18,11 @@
 
 #include "art/color.h"
 #include "art/image.h"
+#include "art/screen.h"
 #include "game/host.h"
 #include "game/settings_file.h"
 #include "game/worker.h"
+#include "menus/net.h"
 #include "rules/ai.h"
 #include "rules/game_state.h"
 
@@ -51,7 +53,7 @@ public:
     void mouse_left() { mouse_outside = true; }
     void mouse_entered() { mouse_outside = false; }
     void exit();
-    const uint8_t* frame_pixels() const { return reinterpret_cast<const uint8_t*>(screen.data()); }
+    const uint8_t* frame_pixels() const { return screen.pixels(); }
 
     // --- Shell (game/main_shell.cpp) ---
     void _fit_scale();
@@ -90,6 +92,11 @@ public:
     // pass, with the warning on the diagnostic output.
     ActionRecord _checked_answer(int side, ActionRecord answer) const;
 
+    // --- The link's notices (game/main_net.cpp) ---
+    void _on_net_message(const nlohmann::ordered_json& msg);
+    void _on_net_joined();
+    void _on_net_left(const std::string& reason);
+
     // --- Staging (game/staging.cpp) ---
     void _execute(int side, const ActionRecord& a);
 
@@ -110,7 +117,8 @@ public:
     bool hotseat = false, curtain = false, paused = false;
     int ai_level = 1;
     uint64_t match_gen = 0;  // grows with every installed match
-    Image screen{SCREEN_W, SCREEN_H};
+    Screen screen;  // the 640 x 360 frame buffer the host shows
+    Net net;        // the network link, for the whole life of the program
 
     // Clocks and displayed values
     double t = 0, scene_t = 0, disp_clock = 0, rain_k = 0;

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/audio.h"
 #include "game/main.h"
 
 namespace {
 
 // The sea blue the screen shows until the scene itself is drawn.
-constexpr Rgba8 SEA_BLUE{0x2a, 0x6f, 0x99, 0xff};
+constexpr Color SEA_BLUE = Color::rgb(0x2a6f99);
 
 // Moves v toward target by at most rate (already times dt), never past it.
 void ease(double& v, double target, double step) {
@@ -36,16 +37,31 @@ void Main::start() {
     const uint64_t seed = host.random_seed();
     rand_src.seed(seed);
     Ai::seed(seed ^ 0x9e3779b97f4a7c15ull);
+    // The sound services. A host without a display (tests, tools) plays
+    // nothing, so it starts none: every sound call is then ignored.
+    if (host.has_display()) {
+        AudioSetup audio;
+        audio.defer = [this](std::function<void()> fn) { host.call_deferred(std::move(fn)); };
+        audio.clock_ms = [this] { return host.clock_ms(); };
+        audio.music_seed = rand_src();
+        Audio::init(std::move(audio));
+    }
     // 2. The effects' two ship locators: wired when the effects land.
-    // 3. The network link and its three notices: wired when the link lands.
+    // 3.
+    net.message = [this](const nlohmann::ordered_json& msg) { _on_net_message(msg); };
+    net.joined = [this] { _on_net_joined(); };
+    net.left = [this](const std::string& reason) { _on_net_left(reason); };
     // 4. The settings file. The font measure is the game's own (the default).
     settings = Settings::load(host.data_folder());
     host.set_time_scale(static_cast<double>(settings.speed));
-    // The sound and music switches and the settling of an interrupted story
-    // fight are wired when the sound services and the story outcomes land.
+    Sfx::set_enabled(settings.sound_on);
+    Music::set_enabled(settings.music_on);
+    // The settling of an interrupted story fight is wired when the story's
+    // outcomes land.
     // 5.
     _new_demo();
-    // 6. The sea ambience: wired with the sound services.
+    // 6.
+    Sfx::set_ambience(settings.sound_on ? "mer" : "");
     // 7.
     _fit_scale();
     if (settings.fullscreen) host.call_deferred([this] { _apply_fullscreen(); });
@@ -96,11 +112,13 @@ bool Main::_ai_controls(int side) const {
 
 void Main::frame(double dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
+    // The link delivers its notices between frames.
+    net.poll();
     const bool frozen_now = _frozen();
 
-    // 1. Behind the menus only interface sounds play: wired with the sound
-    // service's scene-quiet switch.
+    // 1. Behind the menus only interface sounds play.
     _step(1);
+    Sfx::set_scene_quiet(_in_menu());
 
     _step(2);
     t += dt;
@@ -192,12 +210,13 @@ void Main::frame(double dt) {
     // The hover follows the mouse once the match input lands.
     _music();
     _thunder();
+    Audio::update(dt);
 }
 
 void Main::redraw() {
     // The scene is drawn here once the match screen lands; until then the
     // screen shows the open sea.
-    screen.fill(SEA_BLUE);
+    screen.begin_frame(SEA_BLUE);
 }
 
 void Main::key_down(const KeyEvent& k) {
@@ -220,7 +239,9 @@ void Main::mouse_down(const MouseButtonEvent&) {
 
 void Main::exit() {
     _stop_ai();
-    // The link says goodbye to the peer and closes here once it lands.
+    // The peer learns at once that we are gone, instead of timing out.
+    net.close();
+    Audio::shutdown();
 }
 
 void Main::_new_demo() {
@@ -315,8 +336,10 @@ Main::MusicWish Main::_music_wish() const {
 
 void Main::_music() {
     music_wish = _music_wish();
-    // Handed to the music service once it lands; it ignores a request for
-    // the track it already wants, so asking every frame costs nothing.
+    // The service ignores a request for the track it already wants, so
+    // asking every frame costs nothing.
+    Music::play(music_wish.track);
+    if (music_wish.intensity) Music::set_intensity(*music_wish.intensity);
 }
 
 void Main::_thunder() {
@@ -327,6 +350,6 @@ void Main::_thunder() {
     if (storm > 0.6 && phase >= 0.25 && phase < 0.6 && n != thunder_n) {
         thunder_n = n;
         ++thunder_count;
-        // The "thunder" sound is played here once the sound service lands.
+        Sfx::play("thunder");
     }
 }

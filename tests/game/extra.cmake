@@ -1,0 +1,13 @@
+# The real binary under a virtual X server (skipped cleanly without one).
+if(TARGET fulgades)
+  add_test(NAME smoke_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke_window.sh $<TARGET_FILE:fulgades>)
+  set_tests_properties(smoke_window PROPERTIES LABELS "game;smoke" SKIP_RETURN_CODE 77 TIMEOUT 60)
+endif()
+
+# Under ThreadSanitizer the worker and deferred-call tests run again on their
+# own, with a label of their own (scripts/test builds only tests_game there).
+if(FULGADES_TSAN AND TARGET tests_game)
+  add_test(NAME worker_tsan COMMAND tests_game --gtest_filter=Worker.*:HostQueue.*:OpponentWorker.*)
+  set_tests_properties(worker_tsan PROPERTIES LABELS tsan TIMEOUT 300
+    ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+endif()

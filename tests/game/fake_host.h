@@ -1,0 +1,79 @@
+// A host with no display for driving Main in tests: a temporary data folder,
+// a clock that only the test advances, a fixed seed, and a window whose size
+// and mode the test reads and sets.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "game/host.h"
+#include "game/main.h"
+
+class FakeHost final : public Host {
+public:
+    FakeHost() {
+        static std::atomic<int> serial{0};
+        std::random_device rd;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("fulgades-test-" + std::to_string(rd()) + "-" + std::to_string(serial++));
+        std::filesystem::create_directories(folder_);
+    }
+    ~FakeHost() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    FakeHost(const FakeHost&) = delete;
+    FakeHost& operator=(const FakeHost&) = delete;
+
+    // Runs `frames` frames of `real_dt` real seconds each, as the SDL host
+    // does: deferred calls and timers first, then the frame step and redraw.
+    void run(Main& m, int frames, double real_dt = 1.0 / 60.0) {
+        for (int i = 0; i < frames; ++i) {
+            now_ms_ += real_dt * 1000.0;
+            queue.drain(real_dt);
+            m.frame(real_dt * scale_);
+            m.redraw();
+        }
+    }
+
+    std::pair<int, int> window_size() const override { return {w_, h_}; }
+    ScaleMode scale_mode() const override { return mode_; }
+    void set_scale_mode(ScaleMode mode) override {
+        mode_ = mode;
+        ++mode_changes;
+    }
+    bool is_fullscreen() const override { return false; }
+    void set_fullscreen(bool) override {}
+    bool has_display() const override { return false; }
+    double time_scale() const override { return scale_; }
+    void set_time_scale(double s) override { scale_ = s; }
+    int64_t clock_ms() const override { return static_cast<int64_t>(now_ms_); }
+    uint64_t random_seed() override { return 12345; }
+    std::pair<double, double> mouse_position() const override { return {mx, my}; }
+    void call_deferred(std::function<void()> fn) override { queue.defer(std::move(fn)); }
+    void after_real_seconds(double s, std::function<void()> fn) override { queue.after(s, std::move(fn)); }
+    std::filesystem::path data_folder() const override { return folder_; }
+    void set_clipboard(const std::string& text) override { clip_ = text; }
+    std::string clipboard() const override { return clip_; }
+    void quit() override { quit_asked = true; }
+
+    void resize(int w, int h) {
+        w_ = w;
+        h_ = h;
+    }
+
+    HostQueue queue;
+    double mx = 0, my = 0;
+    int mode_changes = 0;
+    bool quit_asked = false;
+
+private:
+    std::filesystem::path folder_;
+    int w_ = 1280, h_ = 720;
+    ScaleMode mode_ = ScaleMode::whole;
+    double scale_ = 1.0;
+    double now_ms_ = 0;
+    std::string clip_;
+};

@@ -1,0 +1,350 @@
+// Main's shell driven by a host with no display: window fitting, the frame
+// step's order, game and real seconds, frozen states, who moves, music and
+// thunder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fake_host.h"
+#include "game/main.h"
+
+namespace {
+
+// A Main that has started on a fake host; nothing thinks unless asked.
+struct Shell : ::testing::Test {
+    FakeHost host;
+    Main m{host};
+
+    void SetUp() override {
+        // A scripted opponent that passes at once, so no test waits on a search.
+        m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+        m.start();
+    }
+
+    // A real duel against the computer, on the match screen.
+    void start_duel(int first = 0) {
+        m.demo = false;
+        m.game_kind = "duel";
+        m.mode = "play";
+        m.me = 0;
+        m._reset_view(GameState::new_game(4242, first, SetupRecord{}));
+    }
+};
+
+TEST(FitScale, ChoosesWholeOrFractionalScaling) {
+    struct Case {
+        int w, h;
+        std::optional<ScaleMode> want;
+    };
+    const Case cases[] = {
+        {640, 360, ScaleMode::whole},       {1280, 720, ScaleMode::whole},
+        {1366, 768, ScaleMode::whole},      {1400, 800, ScaleMode::whole},
+        {1920, 1080, ScaleMode::whole},     {1500, 840, ScaleMode::fractional},
+        {1600, 900, ScaleMode::fractional}, {600, 340, ScaleMode::fractional},
+        {700, 2000, ScaleMode::whole},      {0, 720, std::nullopt},
+        {1280, -1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Main::fit_mode(c.w, c.h), c.want) << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(Shell, RefitsOnlyWhenTheWindowChanges) {
+    EXPECT_EQ(m.fit_size, (std::array<int, 2>{1280, 720}));
+    const int changes = host.mode_changes;
+    host.run(m, 3);
+    EXPECT_EQ(host.mode_changes, changes);  // same size, nothing asked
+
+    host.resize(1600, 900);
+    host.run(m, 1);
+    EXPECT_EQ(host.scale_mode(), ScaleMode::fractional);
+    EXPECT_EQ(m.fit_size, (std::array<int, 2>{1600, 900}));
+
+    host.resize(1366, 768);
+    host.run(m, 1);
+    EXPECT_EQ(host.scale_mode(), ScaleMode::whole);
+
+    // A window with no area keeps the mode it had.
+    const int before = host.mode_changes;
+    host.resize(0, 0);
+    host.run(m, 1);
+    EXPECT_EQ(host.mode_changes, before);
+    EXPECT_EQ(host.scale_mode(), ScaleMode::whole);
+}
+
+TEST_F(Shell, StartsIntoTheDemonstrationBehindTheTitle) {
+    EXPECT_EQ(m.mode, "title");
+    EXPECT_TRUE(m.demo);
+    ASSERT_TRUE(m.g && m.shown);
+    EXPECT_GE(m.g->seed, 0);
+    EXPECT_LT(m.g->seed, 1000000);
+    EXPECT_EQ(m.g->current, 0);
+    EXPECT_TRUE(m._in_menu());
+}
+
+TEST_F(Shell, SameHostSeedGivesTheSameDemonstration) {
+    FakeHost other;
+    Main m2{other};
+    m2.ai_choose = m.ai_choose;
+    m2.start();
+    EXPECT_EQ(m.g->seed, m2.g->seed);
+    EXPECT_EQ(m.g->signature(), m2.g->signature());
+}
+
+TEST_F(Shell, FrameStepsRunInTheirOrder) {
+    std::vector<int> log;
+    m.step_log = &log;
+    host.run(m, 1);
+    std::vector<int> all(17);
+    for (int i = 0; i < 17; ++i) all[i] = i + 1;
+    EXPECT_EQ(log, all);
+
+    // Frozen: the scene's clock and the banner timers stand still.
+    start_duel();
+    m.paused = true;
+    log.clear();
+    host.run(m, 1);
+    const std::vector<int> frozen = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 15, 16, 17};
+    EXPECT_EQ(log, frozen);
+}
+
+TEST_F(Shell, GameSpeedScalesGameSecondsButNotRealOnes) {
+    start_duel();
+    m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    host.set_time_scale(3.0);
+    m.message = "Bienvenue à bord";
+    m.message_t = 3.0;
+    m.banner = "À l'abordage !";
+    m.banner_t = 3.0;
+    host.mx = 100;
+    host.my = 100;
+    host.run(m, 1);  // the mouse arrives, and stays still from now on
+    const double t0 = m.t;
+    // Two real seconds at 60 frames a second.
+    host.run(m, 120);
+    EXPECT_NEAR(m.t - t0, 6.0, 1e-9);
+    EXPECT_NEAR(m.scene_t, m.t, 1e-9);
+    EXPECT_NEAR(m.message_t, 3.0 - 2.0 - 1.0 / 60.0, 1e-9);  // real seconds
+    EXPECT_LE(m.banner_t, 0.0);                             // game seconds: long gone
+    EXPECT_NEAR(m.mouse_still, 2.0, 1e-9);
+}
+
+TEST_F(Shell, RealSecondTimersIgnoreGameSpeedAndPause) {
+    start_duel();
+    host.set_time_scale(3.0);
+    m.paused = true;
+    int fired = 0;
+    host.after_real_seconds(1.0, [&] { ++fired; });
+    host.run(m, 59);
+    EXPECT_EQ(fired, 0);
+    host.run(m, 2);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Shell, FrozenStatesStopTheSceneButNotTime) {
+    struct Case {
+        const char* what;
+        bool demo, paused, curtain;
+        const char* mode;
+        bool frozen;
+    };
+    const Case cases[] = {
+        {"a match being played", false, false, false, "play", false},
+        {"the pause board", false, true, false, "play", true},
+        {"the hot-seat curtain", false, false, true, "play", true},
+        {"the rules over a match", false, false, false, "rules", true},
+        {"the rules behind the menus", true, false, false, "rules", false},
+        {"the end panel", false, false, false, "end", false},
+    };
+    for (const auto& c : cases) {
+        m.demo = c.demo;
+        m.paused = c.paused;
+        m.curtain = c.curtain;
+        m.mode = c.mode;
+        EXPECT_EQ(m._frozen(), c.frozen) << c.what;
+    }
+
+    start_duel();
+    m.paused = true;
+    m.banner_t = 1.0;
+    m.message_t = 1.0;
+    m.tri_pulse_t = 1.0;
+    const double scene0 = m.scene_t, t0 = m.t;
+    host.run(m, 30);
+    EXPECT_EQ(m.scene_t, scene0);
+    EXPECT_EQ(m.banner_t, 1.0);
+    EXPECT_EQ(m.message_t, 1.0);
+    EXPECT_NEAR(m.t - t0, 0.5, 1e-9);
+    EXPECT_NEAR(m.tri_pulse_t, 0.5, 1e-9);  // the triangle's pulse goes on
+}
+
+TEST_F(Shell, ComputerControlsTheRightSides) {
+    struct Case {
+        const char* what;
+        bool demo, hotseat;
+        const char* kind;
+        int me;
+        bool side0, side1;
+    };
+    const Case cases[] = {
+        {"demonstration", true, false, "duel", 0, true, true},
+        {"duel, player on the left", false, false, "duel", 0, false, true},
+        {"duel, player on the right", false, false, "duel", 1, true, false},
+        {"hot seat", false, true, "deux", 0, false, false},
+        {"network", false, false, "reseau", 0, false, false},
+        {"network, right side", false, false, "reseau", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        m.demo = c.demo;
+        m.hotseat = c.hotseat;
+        m.game_kind = c.kind;
+        m.me = c.me;
+        EXPECT_EQ(m._ai_controls(0), c.side0) << c.what;
+        EXPECT_EQ(m._ai_controls(1), c.side1) << c.what;
+    }
+}
+
+TEST_F(Shell, MouseOutsideIsFarAwayAndStillnessCountsRealSeconds) {
+    host.mx = 320;
+    host.my = 180;
+    host.run(m, 1);
+    EXPECT_EQ(m.mouse, (std::array<double, 2>{320, 180}));
+    EXPECT_FALSE(m.mouse_active) << "the first position is not a move";
+    host.mx = 321;
+    host.run(m, 1);
+    EXPECT_TRUE(m.mouse_active);
+    EXPECT_EQ(m.mouse_still, 0);
+
+    m.mouse_left();
+    host.run(m, 1);
+    EXPECT_EQ(m.mouse, (std::array<double, 2>{-1000, -1000}));
+    m.mouse_entered();
+    host.run(m, 1);
+    EXPECT_EQ(m.mouse, (std::array<double, 2>{321, 180}));
+}
+
+TEST_F(Shell, CardsRiseUnderTheMouseAtSixtyPixelsASecond) {
+    start_duel();
+    m.hover_card = 2;
+    host.run(m, 3);
+    ASSERT_EQ(m.card_lift.size(), m.g->hands[0].size());
+    EXPECT_NEAR(m.card_lift[2], 3.0, 1e-9);
+    host.run(m, 10);
+    EXPECT_EQ(m.card_lift[2], 5.0);
+    EXPECT_EQ(m.card_lift[1], 0.0);
+    m.busy = true;
+    host.run(m, 1);
+    EXPECT_NEAR(m.card_lift[2], 4.0, 1e-9);
+}
+
+TEST_F(Shell, ViewResetInstallsTheMatchAndClearsTheScene) {
+    start_duel();
+    m.jolts.push_back({1, 0.5, 2.0, true});
+    m.busy = true;
+    m.paused = true;
+    m.banner_t = 2;
+    m.gauge_fill.fill(12);
+    m.keep_sel = {1, 3};
+    const uint64_t gen = m.match_gen;
+    auto ng = GameState::new_game(77, 1, SetupRecord{});
+    const std::string sig = ng.signature();
+    m._reset_view(std::move(ng));
+    EXPECT_EQ(m.match_gen, gen + 1);
+    EXPECT_EQ(m.g->signature(), sig);
+    EXPECT_EQ(m.shown->signature(), sig);
+    EXPECT_NE(m.g.get(), m.shown.get());
+    EXPECT_TRUE(m.jolts.empty());
+    EXPECT_FALSE(m.busy);
+    EXPECT_FALSE(m.paused);
+    EXPECT_EQ(m.banner_t, 0);
+    EXPECT_EQ(m.gauge_fill[0], -1);
+    EXPECT_TRUE(m.keep_sel.empty());
+    EXPECT_EQ(m.disp_clock, static_cast<double>(m.shown->clock));
+    EXPECT_EQ(m.disp_ship_dist[0], m.shown->ship_distance(0));
+}
+
+TEST_F(Shell, DemonstrationSwapFadesOutAndBackIn) {
+    const int64_t seed0 = m.g->seed;
+    m.mode = "duel";
+    m.demo_swap = 1;
+    m.demo_fade_to = 1;
+    host.run(m, 19);  // 3 per second: not yet dark
+    EXPECT_EQ(m.demo_swap, 1);
+    host.run(m, 2);
+    EXPECT_EQ(m.demo_swap, 2);
+    EXPECT_EQ(m.demo_fade_to, 0);
+    EXPECT_EQ(m.mode, "duel") << "a menu screen stays";
+    EXPECT_NE(m.g->seed, seed0);
+    host.run(m, 21);
+    EXPECT_EQ(m.demo_swap, 0);
+    EXPECT_EQ(m.demo_fade, 0);
+}
+
+TEST_F(Shell, MusicFollowsTheMatch) {
+    host.run(m, 1);
+    EXPECT_EQ(m.music_wish.track, "title");
+
+    start_duel();
+    host.run(m, 1);
+    EXPECT_EQ(m.music_wish.track, "battle");
+    // Fresh ships: hull 30 and 4 or 8 gold, so the gold sets the danger.
+    double danger = 0;
+    for (int s = 0; s < 2; ++s) danger = std::max(danger, m.shown->ship(s).gold / 50.0);
+    EXPECT_NEAR(*m.music_wish.intensity, 0.2 + danger, 1e-9);
+
+    m.shown->ship(1).coque = 27;  // a tenth of the hull lost, not all of it
+    m.shown->ship(0).gold = 0;
+    m.shown->ship(1).gold = 0;
+    EXPECT_NEAR(*m._music_wish().intensity, 0.3, 1e-9);
+
+    m.shown->clock = m.shown->storm_at - 6;
+    EXPECT_EQ(m._music_wish().track, "tempete");
+
+    m.game_kind = "campagne";
+    m.settings.camp_round = 2;
+    m.shown->clock = 0;
+    const auto eye = m._music_wish();
+    EXPECT_EQ(eye.track, "tempete");
+    EXPECT_NEAR(*eye.intensity, 0.6, 1e-9);
+
+    m.g->winner = 0;
+    EXPECT_EQ(m._music_wish().track, "");
+}
+
+TEST_F(Shell, ThunderOncePerStormCycle) {
+    start_duel();
+    m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.paused = false;
+    // The displayed clock deep in the storm (nothing eases it until the
+    // staging lands), no moves, and 73 s of frames.
+    m.disp_clock = static_cast<double>(m.shown->storm_at);
+    m.busy = true;
+    int64_t before = m.thunder_count;
+    host.run(m, 73 * 20, 0.05);
+    EXPECT_EQ(m.thunder_count - before, 10);
+
+    // No thunder while paused.
+    before = m.thunder_count;
+    m.paused = true;
+    host.run(m, 200, 0.05);
+    EXPECT_EQ(m.thunder_count, before);
+}
+
+TEST_F(Shell, ScreenShowsTheSeaUntilTheSceneIsDrawn) {
+    host.run(m, 1);
+    const auto* px = m.frame_pixels();
+    EXPECT_EQ(px[0], 0x2a);
+    EXPECT_EQ(px[1], 0x6f);
+    EXPECT_EQ(px[2], 0x99);
+    EXPECT_EQ(px[3], 0xff);
+    const size_t last = (static_cast<size_t>(SCREEN_W) * SCREEN_H - 1) * 4;
+    EXPECT_EQ(px[last + 2], 0x99);
+}
+
+TEST_F(Shell, FullScreenNeedsADisplay) {
+    m.settings.fullscreen = false;
+    m.key_down({Key::f11, Key::f11});
+    EXPECT_FALSE(m.settings.fullscreen) << "no window, nothing to follow";
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// The opponent's worker: one thread at most, a minimum thinking time in game
+// seconds, answers checked against the rules, and a stop that does not wait
+// for a long search. These also run under ThreadSanitizer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "fake_host.h"
+#include "game/main.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(Worker, HandsOverTheJobsAnswer) {
+    Worker<int> w([] { return 42; }, -1);
+    EXPECT_EQ(w.take(), 42);
+    EXPECT_TRUE(w.finished());
+    EXPECT_FALSE(w.failed());
+}
+
+TEST(Worker, AJobThatThrowsGivesTheFallback) {
+    Worker<int> w([]() -> int { throw std::runtime_error("mât brisé"); }, -1);
+    EXPECT_EQ(w.take(), -1);
+    EXPECT_TRUE(w.failed());
+    EXPECT_EQ(w.error(), "mât brisé");
+}
+
+TEST(Worker, FinishedNeverBlocksAndDestructionJoins) {
+    std::atomic<bool> go{false};
+    auto w = std::make_unique<Worker<int>>(
+        [&] {
+            while (!go.load()) std::this_thread::yield();
+            return 7;
+        },
+        0);
+    EXPECT_FALSE(w->finished());
+    go = true;
+    w.reset();  // joins: no thread is left behind
+}
+
+TEST(HostQueue, DeferredCallsFirstThenTimersInTheOrderTheyFallDue) {
+    HostQueue q;
+    std::vector<std::string> order;
+    q.after(0.5, [&] { order.push_back("b"); });
+    q.after(0.2, [&] { order.push_back("a"); });
+    q.after(2.0, [&] { order.push_back("late"); });
+    q.defer([&] {
+        order.push_back("deferred");
+        q.defer([&] { order.push_back("next frame"); });
+    });
+    q.drain(1.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"deferred", "a", "b"}));
+    q.drain(0.0);
+    EXPECT_EQ(order.back(), "next frame");
+    EXPECT_EQ(q.pending(), 1u);
+    q.clear();
+    EXPECT_EQ(q.pending(), 0u);
+}
+
+TEST(HostQueue, AnyThreadMayPostADeferredCall) {
+    HostQueue q;
+    int ran = 0;  // main thread only
+    std::thread poster([&] {
+        for (int i = 0; i < 100; ++i) q.defer([&] { ++ran; });
+    });
+    while (ran < 100) q.drain(0.0);
+    poster.join();
+    EXPECT_EQ(ran, 100);
+}
+
+// A Main on a fake host in a duel where the computer sails side 1.
+struct OpponentWorker : ::testing::Test {
+    FakeHost host;
+    Main m{host};
+    std::atomic<int> asked{0};
+
+    void SetUp() override {
+        m.ai_choose = [this](GameState&, int, int) {
+            ++asked;
+            return ActionRecord::pass();
+        };
+        m.start();
+    }
+
+    void duel(int level = 1) {
+        m.demo = false;
+        m.game_kind = "duel";
+        m.mode = "play";
+        m.me = 0;
+        m.ai_level = level;
+        m._reset_view(GameState::new_game(2024, 1, SetupRecord{}));
+    }
+
+    // Frames until the worker's answer has been staged; the game seconds
+    // that took, from the frame that started the worker.
+    double seconds_to_answer(double real_dt = 1.0 / 60.0) {
+        const int64_t before = m.actions_applied;
+        host.run(m, 1, real_dt);
+        EXPECT_TRUE(m.ai_thread) << "a worker starts on the computer's turn";
+        const double t0 = m.ai_started;
+        for (int i = 0; i < 2000 && m.actions_applied == before; ++i) {
+            // Give the thread a moment, so that only the thinking time counts.
+            if (m.ai_thread && !m.ai_thread->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            host.run(m, 1, real_dt);
+        }
+        return m.t - t0;
+    }
+};
+
+TEST_F(OpponentWorker, AFastAnswerWaitsForTheMinimumThinkingTime) {
+    struct Case {
+        const char* what;
+        bool demo;
+        double speed;
+        double game_s, real_s;
+    };
+    const Case cases[] = {
+        {"a match", false, 1.0, 0.6, 0.6},
+        {"the demonstration", true, 1.0, 1.2, 1.2},
+        {"a match at speed 3", false, 3.0, 0.6, 0.2},
+        {"the demonstration at speed 3", true, 3.0, 1.2, 0.4},
+    };
+    for (const auto& c : cases) {
+        if (c.demo) {
+            m.mode = "title";
+            m._new_demo();
+        } else {
+            duel();
+        }
+        host.set_time_scale(c.speed);
+        const double dt = 1.0 / 60.0;
+        const double took = seconds_to_answer(dt);
+        EXPECT_GE(took, c.game_s - 1e-9) << c.what;
+        EXPECT_LT(took, c.game_s + 2 * dt * c.speed) << c.what;
+        EXPECT_NEAR(took / c.speed, c.real_s, 2 * dt) << c.what;
+    }
+}
+
+TEST_F(OpponentWorker, OnlyOneWorkerAndOnlyOnTheComputersTurn) {
+    duel();
+    host.run(m, 1);
+    ASSERT_TRUE(m.ai_thread);
+    EXPECT_EQ(m.ai_side, 1);
+    Worker<ActionRecord>* first = m.ai_thread.get();
+    // A worker that has finished but not been taken still counts.
+    while (!m.ai_thread->finished()) std::this_thread::yield();
+    host.run(m, 10);
+    EXPECT_EQ(m.ai_thread.get(), first);
+    EXPECT_EQ(asked.load(), 1);
+    // Side 0 is the player's: after the pass nothing thinks for it.
+    host.run(m, 40);
+    EXPECT_EQ(m.g->current, 0);
+    EXPECT_FALSE(m.ai_thread);
+    EXPECT_EQ(asked.load(), 1);
+}
+
+TEST_F(OpponentWorker, ARefusedAnswerBecomesAPassWithAWarning) {
+    const ActionRecord bad[] = {ActionRecord::play(99), ActionRecord::play(-1), ActionRecord::play(8)};
+    for (const auto& answer : bad) {
+        duel();
+        m.ai_choose = [answer](GameState&, int, int) { return answer; };
+        const auto turns = m.g->turns_played[1];
+        ::testing::internal::CaptureStderr();
+        seconds_to_answer();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "IA : coup refusé, elle passe\n") << answer.hi;
+        EXPECT_EQ(m.g->turns_played[1], turns + 1);
+        bool passed = false;
+        for (const auto& e : m.g->events) passed = passed || (e.k == Ev::pass && e.s == 1);
+        EXPECT_TRUE(passed) << answer.hi;
+    }
+}
+
+TEST_F(OpponentWorker, AnUnplayableCardIsRefusedToo) {
+    duel();
+    // A card the side cannot pay for: take its gold away before the answer.
+    int unplayable = -1;
+    m.g->ship(1).gold = 0;
+    for (size_t i = 0; i < m.g->hands[1].size(); ++i) {
+        if (!m.g->can_play(1, m.g->hands[1][i])) {
+            unplayable = static_cast<int>(i);
+            break;
+        }
+    }
+    if (unplayable < 0) GTEST_SKIP() << "every card of this hand is free";
+    m.ai_choose = [unplayable](GameState&, int, int) { return ActionRecord::play(unplayable); };
+    ::testing::internal::CaptureStderr();
+    seconds_to_answer();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "IA : coup refusé, elle passe\n");
+}
+
+TEST_F(OpponentWorker, AChooserThatThrowsPasses) {
+    duel();
+    m.ai_choose = [](GameState&, int, int) -> ActionRecord { throw std::runtime_error("boussole folle"); };
+    const auto turns = m.g->turns_played[1];
+    ::testing::internal::CaptureStderr();
+    seconds_to_answer();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("boussole folle"), std::string::npos);
+    EXPECT_EQ(m.g->turns_played[1], turns + 1);
+}
+
+TEST_F(OpponentWorker, PauseHoldsAFinishedAnswer) {
+    duel();
+    host.run(m, 1);
+    ASSERT_TRUE(m.ai_thread);
+    m.paused = true;
+    while (!m.ai_thread->finished()) std::this_thread::yield();
+    host.run(m, 120);
+    EXPECT_EQ(m.actions_applied, 0);
+    EXPECT_TRUE(m.ai_thread);
+    m.paused = false;
+    host.run(m, 1);
+    EXPECT_EQ(m.actions_applied, 1);
+}
+
+TEST_F(OpponentWorker, TheWorkerThinksOnItsOwnCopy) {
+    duel();
+    const GameState* live = m.g.get();
+    std::atomic<const GameState*> seen{nullptr};
+    m.ai_choose = [&](GameState& st, int, int) {
+        seen = &st;
+        st.ship(1).gold = 49;  // scribbles on its copy only
+        return ActionRecord::pass();
+    };
+    const auto gold = m.g->ship(1).gold;
+    host.run(m, 1);
+    m.ai_thread->take();
+    EXPECT_NE(seen.load(), live);
+    EXPECT_EQ(m.g->ship(1).gold, gold);
+}
+
+TEST_F(OpponentWorker, LeavingTheMatchStopsALevelTwoChoiceAtOnce) {
+    duel(2);
+    // The real search, with a budget it would spend whole unless stopped,
+    // and again and again, so that it is surely thinking when the stop comes
+    // however fast this machine is.
+    m.ai_choose = [](GameState& st, int side, int level) {
+        AiContext ctx;
+        ctx.budget_ms = 60000;
+        for (;;) {
+            ActionRecord a = Ai::choose(st, side, level, ctx);
+            if (Ai::cancel.load()) return a;
+        }
+    };
+    host.run(m, 1);
+    ASSERT_TRUE(m.ai_thread);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(m.ai_thread->finished()) << "the search should still be thinking";
+    const auto t0 = Clock::now();
+    m.mode = "title";
+    m._new_demo();  // the view reset stops the worker first
+    const auto took = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    EXPECT_LT(took, 50.0);
+    EXPECT_FALSE(Ai::cancel.load());
+    EXPECT_EQ(m.actions_applied, 0) << "its move is never staged";
+    EXPECT_TRUE(m.demo);
+}
+
+TEST_F(OpponentWorker, ExitStopsTheWorker) {
+    duel(2);
+    std::atomic<bool> stopped{false};
+    m.ai_choose = [&](GameState&, int, int) {
+        while (!Ai::cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopped = true;
+        return ActionRecord::pass();
+    };
+    host.run(m, 1);
+    ASSERT_TRUE(m.ai_thread);
+    m.exit();
+    EXPECT_TRUE(stopped.load());
+    EXPECT_FALSE(m.ai_thread);
+    EXPECT_FALSE(Ai::cancel.load());
+}
+
+TEST_F(OpponentWorker, NoThinkingBannerInTheDemonstration) {
+    m.mode = "title";
+    m._new_demo();
+    host.run(m, 1);
+    EXPECT_TRUE(m.ai_thread);
+    EXPECT_EQ(m.banner_t, 0);
+
+    duel();
+    host.run(m, 1);
+    EXPECT_EQ(m.banner, m.g->ship(1).name.str() + " réfléchit…");
+    EXPECT_NEAR(m.banner_t, 0.8, 1e-9);
+
+    // Another banner well on show keeps its place.
+    duel();
+    m.banner = "Cap sur le port !";
+    m.banner_t = 1.0;
+    host.run(m, 1);
+    EXPECT_EQ(m.banner, "Cap sur le port !");
+}
+
+TEST_F(OpponentWorker, TheDemonstrationPlaysItselfWithTheRealOpponent) {
+    m.ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
+    m.mode = "title";
+    m._new_demo();
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 600 && m.actions_applied < 6; ++i) {
+        if (m.ai_thread && !m.ai_thread->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host.run(m, 1, 0.05);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_GE(m.actions_applied, 6);
+    EXPECT_EQ(m.shown->signature(), m.g->signature());
+}
+
+}  // namespace
