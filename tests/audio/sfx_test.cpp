@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "audio/sfx.h"
+
+using namespace audio;
+
+namespace {
+
+struct Clock {
+    int64_t ms = 100000;
+    SfxService::Clock fn() {
+        return [this] { return ms; };
+    }
+};
+
+struct QuietGuard {
+    ~QuietGuard() { SfxService::set_scene_quiet(false); }
+};
+
+}  // namespace
+
+TEST(SfxSynth, BufferLengths) {
+    Clock c;
+    SfxService sfx(nullptr, c.fn());
+    const struct {
+        const char* name;
+        size_t len;
+    } cases[] = {{"click", 661}, {"card", 1984}, {"hammer", 4410}, {"lose", 16535}, {"thunder", 23814},
+                 {"cannon", 5292}, {"tick", 330}};
+    for (const auto& k : cases) {
+        ASSERT_TRUE(sfx.sound(k.name)) << k.name;
+        EXPECT_EQ(sfx.sound(k.name)->size(), k.len) << k.name;
+    }
+    size_t total = 0;
+    for (const SfxDef& d : SFX_SOUNDS) total += sfx.sound(d.name)->size();
+    EXPECT_EQ(total, 147600u);
+    ASSERT_TRUE(sfx.loop("mer"));
+    EXPECT_EQ(sfx.loop("mer")->size(), 88200u);
+    EXPECT_FALSE(sfx.sound("nope"));
+    EXPECT_FALSE(sfx.loop("vent"));
+}
+
+TEST(SfxSynth, ExactSamples) {
+    Clock c;
+    SfxService sfx(nullptr, c.fn());
+    const struct {
+        const char* name;
+        size_t i;
+        int16_t v;
+    } cases[] = {
+        {"click", 0, 0},
+        {"click", 11, 4769},  // the peak: attack just over, phase still below one half
+        {"card", 0, 0},
+    };
+    for (const auto& k : cases) EXPECT_EQ((*sfx.sound(k.name))[k.i], k.v) << k.name << "[" << k.i << "]";
+    // Within a 0 Hz note of "hammer" the square holds its level: samples keep
+    // one sign and the envelope alone shapes them.
+    const auto& h = *sfx.sound("hammer");
+    const size_t s = 882;  // one note
+    int sign = 0;
+    for (size_t i = s + 1; i < 2 * s; ++i) {
+        const int v = h[i] > 0 ? 1 : (h[i] < 0 ? -1 : 0);
+        if (v == 0) continue;
+        if (sign == 0) sign = v;
+        EXPECT_EQ(v, sign) << i;
+    }
+    EXPECT_NE(sign, 0);
+    const auto& mer = *sfx.loop("mer");
+    EXPECT_EQ(mer.front(), 0);
+    EXPECT_LE(std::abs(mer.back()), 40);  // the fade's last factor is 40/88200
+}
+
+TEST(SfxSynth, SameSeedSameSounds) {
+    Clock c;
+    SfxService a(nullptr, c.fn()), b(nullptr, c.fn());
+    for (const SfxDef& d : SFX_SOUNDS) EXPECT_EQ(*a.sound(d.name), *b.sound(d.name)) << d.name;
+    EXPECT_EQ(*a.loop("mer"), *b.loop("mer"));
+}
+
+TEST(SfxPlay, RepeatRule) {
+    const struct {
+        int64_t gap_ms;
+        bool second_heard;
+    } cases[] = {{30, false}, {39, false}, {40, true}, {41, true}, {1000, true}};
+    for (const auto& k : cases) {
+        Clock c;
+        SfxService sfx(nullptr, c.fn());
+        sfx.play("coin");
+        ASSERT_EQ(sfx.last_voice(), 0);
+        c.ms += k.gap_ms;
+        sfx.play("coin");
+        EXPECT_EQ(sfx.last_voice() >= 0, k.second_heard) << "gap " << k.gap_ms;
+    }
+}
+
+TEST(SfxPlay, QuietSceneLetsInterfaceSoundsThrough) {
+    QuietGuard guard;
+    const struct {
+        bool quiet;
+        const char* name;
+        bool ui_call;
+        bool heard;
+    } cases[] = {
+        {true, "cannon", false, false}, {true, "tick", false, true},   {true, "cannon", true, true},
+        {true, "soupir", false, true},  {false, "cannon", false, true}, {false, "tick", true, true},
+    };
+    for (const auto& k : cases) {
+        Clock c;
+        SfxService sfx(nullptr, c.fn());
+        SfxService::set_scene_quiet(k.quiet);
+        if (k.ui_call)
+            sfx.play_ui(k.name);
+        else
+            sfx.play(k.name);
+        EXPECT_EQ(sfx.last_voice() >= 0, k.heard) << k.name << " quiet " << k.quiet << " ui " << k.ui_call;
+    }
+}
+
+TEST(SfxPlay, EightVoicesThenDropped) {
+    Clock c;
+    SfxService sfx(nullptr, c.fn());
+    const char* names[] = {"cannon", "hit", "splash", "grape", "musket", "sail", "rope", "pump"};
+    for (int i = 0; i < 8; ++i) {
+        sfx.play(names[i]);
+        EXPECT_EQ(sfx.last_voice(), i);
+        EXPECT_GE(sfx.last_rate(), 0.97);
+        EXPECT_LE(sfx.last_rate(), 1.03);
+    }
+    EXPECT_EQ(sfx.busy_voices(), 8);
+    sfx.play("crack");
+    EXPECT_EQ(sfx.last_voice(), -1);  // ninth: dropped
+    c.ms += 30;                       // "grape" (0.1 s) is over by now
+    c.ms += 80;
+    sfx.play("crack");
+    EXPECT_GE(sfx.last_voice(), 0);
+    // The dropped request still counted as a start for the repeat rule.
+    Clock c2;
+    SfxService full(nullptr, c2.fn());
+    for (const char* n : names) full.play(n);
+    full.play("crack");
+    c2.ms += 20;
+    full.play("crack");
+    EXPECT_EQ(full.last_voice(), -1);
+}
+
+TEST(SfxPlay, OffUnknownAndAmbience) {
+    Clock c;
+    Mixer mixer(22050);
+    SfxService sfx(&mixer, c.fn());
+    sfx.set_enabled(false);
+    sfx.play("coin");
+    EXPECT_EQ(sfx.last_voice(), -1);
+    sfx.set_ambience("mer");
+    EXPECT_EQ(sfx.ambience(), "");
+    sfx.set_enabled(true);
+    sfx.play("nope");
+    EXPECT_EQ(sfx.last_voice(), -1);
+    sfx.set_ambience("mer");
+    EXPECT_EQ(sfx.ambience(), "mer");
+    EXPECT_TRUE(mixer.slot_active(SfxService::VOICES));
+    sfx.set_ambience("vent");
+    EXPECT_EQ(sfx.ambience(), "");
+    EXPECT_FALSE(mixer.slot_active(SfxService::VOICES));
+    sfx.set_ambience("mer");
+    sfx.set_ambience("");
+    EXPECT_FALSE(mixer.slot_active(SfxService::VOICES));
+}
+
+TEST(SfxPlay, SoundReachesTheMixerAtNineDecibelsDown) {
+    Clock c;
+    Mixer mixer(22050);
+    SfxService sfx(&mixer, c.fn());
+    sfx.play("cannon");
+    std::vector<float> out(6000);
+    mixer.render(out.data(), static_cast<int>(out.size()));
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    const float buf_peak = 0.836f;  // the buffer's own peak
+    EXPECT_NEAR(peak, buf_peak * db_to_gain(-9), 0.03);
+    EXPECT_FALSE(mixer.slot_active(0));  // a one-shot ends
+}
