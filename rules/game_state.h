@@ -192,15 +192,15 @@ struct EventRecord {
     int ts = -1;                 // "shot": target side
     double lx = 0, ly = 0;       // "shot": target point in the target's frame
     bool hit = false;            // "shot"
-    std::string_view ammo;       // "shot": "ball", "chain", "grape", "hot", "bomb"
+    std::string_view ammo{};     // "shot": "ball", "chain", "grape", "hot", "bomb"
     std::int64_t n = 0;          // damage, loot, pass, water, storm, income; "amount" of recruit; "kept" of sabotage
     int cell = 0;                // "ignite"
     int i = 0;                   // "tear": sail index; "patch": hole index
     double x = 0;                // dive, fish, chest_up, drown
-    HoleRecord h;                // "repaint"
-    std::vector<std::int64_t> ids;  // "snipe", "recruit"
+    HoleRecord h{};              // "repaint"
+    std::vector<std::int64_t> ids{};  // "snipe", "recruit"
     std::int64_t id = 0;         // kill, fall, drown: sailor id
-    std::string_view why;        // kill: "mitraille"/"feu"; end: "coule"/"butin"
+    std::string_view why{};      // kill: "mitraille"/"feu"; end: "coule"/"butin"
     int flag = PAV_NONE;         // "flag"
     int old = PAV_NONE;          // "flag", "flag_down"
     int m = 0;                   // mast events
