@@ -1,0 +1,290 @@
+#include "art/canvas.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+
+#include "art/pixel_font.h"
+
+namespace {
+
+// Reals to whole pixels without undefined behaviour: huge values clamp far
+// outside any image and NaN lands on the low side, so the shape is empty.
+constexpr double PX_LIMIT = 1 << 29;
+int to_int(double v) {
+    if (v >= PX_LIMIT) return static_cast<int>(PX_LIMIT);
+    if (v > -PX_LIMIT) return static_cast<int>(v);
+    return -static_cast<int>(PX_LIMIT);
+}
+int ceil_px(double v) { return to_int(std::ceil(v)); }
+int floor_px(double v) { return to_int(std::floor(v)); }
+
+PixRect clip(PixRect p, int w, int h) {
+    const int x0 = std::max(p.x, 0), y0 = std::max(p.y, 0);
+    const int x1 = std::min(p.x + std::max(p.w, 0), w), y1 = std::min(p.y + std::max(p.h, 0), h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A source rectangle in whole pixels (components truncated) clamped to the
+// image; no source (width ≤ 0) means the whole image.
+PixRect source_rect(const Image& im, const Rect* src) {
+    if (!src || !(src->w > 0)) return {0, 0, im.width(), im.height()};
+    const int x = to_int(src->x), y = to_int(src->y);
+    const int w = to_int(src->w), h = to_int(src->h);
+    const int x0 = std::clamp(x, 0, im.width()), y0 = std::clamp(y, 0, im.height());
+    const int x1 = std::clamp(x + std::max(w, 0), x0, im.width());
+    const int y1 = std::clamp(y + std::max(h, 0), y0, im.height());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+struct TexKey {
+    uint64_t id;
+    int w, h;
+    bool fx, fy;
+    Color m;
+    PixRect src;
+    bool operator==(const TexKey&) const = default;
+};
+struct TexKeyHash {
+    size_t operator()(const TexKey& k) const {
+        uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
+        const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+        mix(static_cast<uint32_t>(k.w) | static_cast<uint64_t>(static_cast<uint32_t>(k.h)) << 32);
+        mix(static_cast<uint64_t>(k.fx) | static_cast<uint64_t>(k.fy) << 1);
+        mix(std::bit_cast<uint64_t>(k.m.r)), mix(std::bit_cast<uint64_t>(k.m.g));
+        mix(std::bit_cast<uint64_t>(k.m.b)), mix(std::bit_cast<uint64_t>(k.m.a));
+        mix(static_cast<uint32_t>(k.src.x) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.y)) << 32);
+        mix(static_cast<uint32_t>(k.src.w) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.h)) << 32);
+        return static_cast<size_t>(h);
+    }
+};
+
+// Only the main thread draws, so the cache is not guarded. Entries are
+// shared immutable images: emptying the cache never pulls one from under
+// a caller that still holds it.
+std::unordered_map<TexKey, std::shared_ptr<const Image>, TexKeyHash>& tex_cache() {
+    static std::unordered_map<TexKey, std::shared_ptr<const Image>, TexKeyHash> c;
+    return c;
+}
+
+std::shared_ptr<const Image> tex_image(const Texture& tex, int w, int h, bool fx, bool fy,
+                                       const Color& m, PixRect src) {
+    auto& cache = tex_cache();
+    const TexKey key{tex.id(), w, h, fx, fy, m, src};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    Image im = tex.image()->cut(src);
+    if ((im.width() != w || im.height() != h) && w > 0 && h > 0) im = im.resized(w, h);
+    if (fx || fy) im = im.mirrored(fx, fy);
+    if (!(m == WHITE)) {
+        const double mr = std::max(m.r, 0.0), mg = std::max(m.g, 0.0), mb = std::max(m.b, 0.0),
+                     ma = std::max(m.a, 0.0);
+        for (int y = 0; y < im.height(); ++y) {
+            Rgba8* p = im.row(y);
+            for (int x = 0; x < im.width(); ++x)
+                p[x] = {to8(p[x].r / 255.0 * mr), to8(p[x].g / 255.0 * mg), to8(p[x].b / 255.0 * mb),
+                        to8(p[x].a / 255.0 * ma)};
+        }
+    }
+    if (cache.size() > Canvas::TEX_CACHE_LIMIT) cache.clear();
+    auto shared = std::make_shared<const Image>(std::move(im));
+    cache.emplace(key, shared);
+    return shared;
+}
+
+// Composites the part `s` of `src` with its top-left corner at (dx, dy).
+void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy) {
+    const PixRect d = clip({dx, dy, s.w, s.h}, dst.width(), dst.height());
+    if (d.empty()) return;
+    for (int y = 0; y < d.h; ++y) {
+        Rgba8* out = dst.row(d.y + y) + d.x;
+        const Rgba8* in = src.row(s.y + d.y - dy + y) + s.x + (d.x - dx);
+        for (int x = 0; x < d.w; ++x) {
+            const Rgba8 t = in[x];
+            if (t.a == 255)
+                out[x] = t;
+            else if (t.a != 0)
+                SourceOver(t).over(out[x]);
+        }
+    }
+}
+
+}  // namespace
+
+Canvas::Canvas(Image& img, const Affine& base, const Color& tint)
+    : img_(&img), base_(base), local_(), xf_(base), tint_(tint) {}
+
+void Canvas::set_transform(Vec2 pos, double rotation, Vec2 scale) {
+    local_ = Affine::make(pos, rotation, scale);
+    xf_ = base_ * local_;
+}
+
+PixRect Canvas::_pixels(const Rect& r) const {
+    const Vec2 a = xf_.apply({r.x, r.y}), b = xf_.apply({r.x + r.w, r.y + r.h});
+    const int x0 = ceil_px(std::min(a.x, b.x) - 0.5), y0 = ceil_px(std::min(a.y, b.y) - 0.5);
+    const int x1 = ceil_px(std::max(a.x, b.x) - 0.5), y1 = ceil_px(std::max(a.y, b.y) - 0.5);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Canvas::_fill(PixRect p, const Color& c) {
+    p = clip(p, img_->width(), img_->height());
+    if (p.empty() || !(c.a > 0)) return;
+    if (c.a >= 0.999) {
+        const Rgba8 v = Rgba8::of(c);
+        for (int y = p.y; y < p.y + p.h; ++y) std::fill_n(img_->row(y) + p.x, p.w, v);
+        return;
+    }
+    const SourceOver s(c);
+    for (int y = p.y; y < p.y + p.h; ++y) {
+        Rgba8* row = img_->row(y) + p.x;
+        for (int x = 0; x < p.w; ++x) s.over(row[x]);
+    }
+}
+
+void Canvas::fill_rect(const Rect& r, const Color& colour) {
+    const Color c = colour * tint_;
+    if (xf_.rotated())
+        _fill_rotated(r, c);
+    else
+        _fill(_pixels(r), c);
+}
+
+namespace {
+// The pixels of the bounding box of the four transformed corners of r.
+PixRect rotated_box(const Affine& xf, const Rect& r, int w, int h) {
+    const Vec2 p[4] = {xf.apply({r.x, r.y}), xf.apply({r.x + r.w, r.y}), xf.apply({r.x, r.y + r.h}),
+                       xf.apply({r.x + r.w, r.y + r.h})};
+    double lx = p[0].x, hx = p[0].x, ly = p[0].y, hy = p[0].y;
+    for (const Vec2& q : p) lx = std::min(lx, q.x), hx = std::max(hx, q.x), ly = std::min(ly, q.y), hy = std::max(hy, q.y);
+    const int x0 = std::max(0, floor_px(lx)), y0 = std::max(0, floor_px(ly));
+    const int x1 = std::min(w, ceil_px(hx)), y1 = std::min(h, ceil_px(hy));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void Canvas::_fill_rotated(const Rect& r, const Color& c) {
+    // A flattened transform covers no area (and has no inverse).
+    if (!(c.a > 0) || !(std::fabs(xf_.det()) > 1e-12)) return;
+    const Affine inv = xf_.inverse();
+    const PixRect box = rotated_box(xf_, r, img_->width(), img_->height());
+    const SourceOver s(c);
+    const double rx0 = std::min(r.x, r.x + r.w), rx1 = std::max(r.x, r.x + r.w);
+    const double ry0 = std::min(r.y, r.y + r.h), ry1 = std::max(r.y, r.y + r.h);
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const Vec2 l = inv.apply({x + 0.5, y + 0.5});
+            if (l.x >= rx0 && l.x < rx1 && l.y >= ry0 && l.y < ry1) s.over(img_->row(y)[x]);
+        }
+}
+
+void Canvas::blit(const Texture& tex, Vec2 pos, const Color& mult) {
+    _blit(tex, {pos.x, pos.y, static_cast<double>(tex.width()), static_cast<double>(tex.height())},
+          mult, nullptr);
+}
+
+void Canvas::blit_region(const Texture& tex, const Rect& r, const Rect& src, const Color& mult) {
+    _blit(tex, r, mult, &src);
+}
+
+void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const Rect* src) {
+    const Image* im = tex.image();
+    if (!im || im->empty()) return;
+    const Color m = mult * tint_;
+    const PixRect sr = source_rect(*im, src);
+    if (sr.empty()) return;
+    if (xf_.rotated()) {
+        _blit_rotated(*im, sr, r, m);
+        return;
+    }
+    const PixRect p = _pixels(r);
+    if (p.empty()) return;
+    const bool fx = xf_.xx < 0, fy = xf_.yy < 0;
+    if (!fx && !fy && m == WHITE && p.w == sr.w && p.h == sr.h) {
+        // Nothing to prepare: read the texels in place.
+        composite_region(*img_, *im, sr, p.x, p.y);
+        return;
+    }
+    const auto prepared = tex_image(tex, p.w, p.h, fx, fy, m, sr);
+    composite_region(*img_, *prepared, {0, 0, prepared->width(), prepared->height()}, p.x, p.y);
+}
+
+void Canvas::_blit_rotated(const Image& im, PixRect sr, const Rect& r, const Color& m) {
+    if (!(r.w > 0) || !(r.h > 0) || !(std::fabs(xf_.det()) > 1e-12)) return;
+    const Affine inv = xf_.inverse();
+    const PixRect box = rotated_box(xf_, r, img_->width(), img_->height());
+    const double sx = sr.w / r.w, sy = sr.h / r.h;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const Vec2 q = inv.apply({x + 0.5, y + 0.5});
+            const double lx = q.x - r.x, ly = q.y - r.y;
+            if (!(lx >= 0 && lx < r.w && ly >= 0 && ly < r.h)) continue;
+            const int tx = std::min(sr.w - 1, static_cast<int>(lx * sx));
+            const int ty = std::min(sr.h - 1, static_cast<int>(ly * sy));
+            const Color t = im.get(sr.x + tx, sr.y + ty).color() * m;
+            if (t.a > 0) SourceOver(t).over(img_->row(y)[x]);
+        }
+}
+
+void Canvas::draw_text(const Font& font, Vec2 pos, std::string_view text, TextAlign, double,
+                       double size, const Color& colour) {
+    const Color c = colour * tint_;
+    if (!(c.a > 0)) return;
+    const int k = PixelFont::scale(size);
+    const Vec2 o = xf_.apply(pos);
+    const double sx = std::fabs(xf_.xx), sy = std::fabs(xf_.yy);
+    const int pw = std::max(1, floor_px(k * sx)), ph = std::max(1, floor_px(k * sy));
+    // At a horizontal scale of 1 the font pixels of a run tile exactly, so a
+    // run is one fill; otherwise every pixel is placed on its own.
+    const bool runs_tile = sx == 1.0;
+    int64_t pen = 0;
+    for (size_t i = 0; i < text.size();) {
+        const Glyph* g = font.glyph(utf8_next(text, i));
+        if (!g) continue;
+        for (const InkRun& run : font.runs(*g)) {
+            const int top = floor_px(o.y + (run.gy - PixelFont::ASCENT) * k * sy);
+            if (runs_tile) {
+                const int left = floor_px(o.x + static_cast<double>(pen + run.gx * k));
+                _fill({left, top, pw * run.len, ph}, c);
+            } else {
+                for (int gx = run.gx; gx < run.gx + run.len; ++gx)
+                    _fill({floor_px(o.x + static_cast<double>(pen + gx * k) * sx), top, pw, ph}, c);
+            }
+        }
+        pen += static_cast<int64_t>(g->advance) * k;
+    }
+}
+
+void Canvas::fill_polygon(std::span<const Vec2> points, const Color& colour) {
+    const Color c = colour * tint_;
+    if (points.size() < 3 || !(c.a > 0)) return;
+    pts_.clear();
+    double lo = INFINITY, hi = -INFINITY;
+    for (const Vec2& p : points) {
+        const Vec2 q = xf_.apply(p);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+        pts_.push_back(q);
+        lo = std::min(lo, q.y), hi = std::max(hi, q.y);
+    }
+    const int y0 = std::max(0, floor_px(lo)), y1 = std::min(img_->height(), ceil_px(hi));
+    const size_t n = pts_.size();
+    for (int y = y0; y < y1; ++y) {
+        const double cy = y + 0.5;
+        xs_.clear();
+        for (size_t i = 0; i < n; ++i) {
+            Vec2 a = pts_[i], b = pts_[(i + 1) % n];
+            if ((a.y <= cy) == (b.y <= cy)) continue;
+            // The same edge gives the same crossing whichever way it runs,
+            // so triangles sharing it leave no gap and no overlap.
+            if (a.y > b.y) std::swap(a, b);
+            xs_.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(xs_.begin(), xs_.end());
+        for (size_t j = 0; j + 1 < xs_.size(); j += 2) {
+            const int xa = ceil_px(xs_[j] - 0.5), xb = ceil_px(xs_[j + 1] - 0.5);
+            _fill({xa, y, xb - xa, 1}, c);
+        }
+    }
+}
+
+size_t Canvas::tex_cache_size() { return tex_cache().size(); }
+void Canvas::clear_tex_cache() { tex_cache().clear(); }
