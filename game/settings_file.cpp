@@ -139,8 +139,9 @@ int64_t safe_int(const ordered_json& v, int64_t def, int64_t lo, int64_t hi) {
     }
     if (v.is_string()) {
         std::string_view t = v.get_ref<const std::string&>();
-        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-        const std::string_view digits = !t.empty() && t.front() == '-' && t.size() > 1 && t[1] != '+' ? t.substr(1) : t;
+        const bool plus = !t.empty() && t.front() == '+';
+        if (plus) t.remove_prefix(1);
+        const std::string_view digits = !plus && !t.empty() && t.front() == '-' ? t.substr(1) : t;
         if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::clamp(def, lo, hi);
         if (const auto x = whole_text(t)) return std::clamp(*x, lo, hi);
