@@ -151,6 +151,9 @@ public:
     // The chapter's match: begin() handed to GameState::new_game, the player
     // on side 0 moving first. Nothing on a finished voyage.
     static std::optional<GameState> new_game(StoryState& st, std::int64_t seed);
+    // The ship with the look that the match drew for the player (side 0),
+    // keeping the story's type: copied in when the first fight starts.
+    static StoryShip drawn_look(const GameState& g, const StoryShip& ship);
     static StoryState next_voyage(const StoryState& st);
     // The outcome of a finished match; nothing while it has no winner.
     static std::optional<StoryOutcome> outcome_of(const GameState& g);

@@ -224,7 +224,7 @@ const std::array<StoryChapter, 20> Story::CHAPTERS = {{
      .intro = "Aux Sept Roches, le Borgne Kerhoët garde une aiguille d'Isabeau cousue dans son bandeau. « Viens "
               "la chercher, si tu l'oses ! »",
      .ranks = {"Le Borgne rit de ta voilure rapiécée.", "Le Borgne a mis un homme de plus au canon.",
-               "Le Borgne boit un grand rhum avant de t'affronter."},
+               "Le Borgne boit un rhum avant de t'affronter."},
      .out = {"Le Cormoran Ivre sombre entre les roches. Le Borgne t'arrache son bandeau : l'aiguille est dedans.",
              "Le Borgne paie en grognant et te jette son aiguille. « Prends-la, et file ! »",
              "Le Borgne vide ta bourse et rit de son œil unique. L'aiguille reste dans son bandeau.",
@@ -334,7 +334,7 @@ const std::array<StoryChapter, 20> Story::CHAPTERS = {{
      .intro = "Sur le ponton-prison de Massue, le canonnier Tonnerre tire sur ses chaînes. « Libère-moi, et mes "
               "canons sont à toi ! »",
      .ranks = {"Les forçats ricanent en voyant ton navire.", "Les forçats tapent sur les barreaux pour toi.",
-               "Les forçats scandent ton nom derrière les grilles."},
+               "Les forçats crient ton nom derrière les grilles."},
      .out = {"Le Ponton noir s'enfonce et tu brises les chaînes de Tonnerre. Il monte à ton bord, hilare.",
              "Massue paie et ouvre les grilles. Tonnerre et ses camarades montent à ton bord.",
              "Massue garde ta bourse et ses prisonniers. Tonnerre reste enchaîné.",

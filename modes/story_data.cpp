@@ -98,7 +98,7 @@ const std::array<StoryEnding, 4> Story::ENDINGS = {{
      "Vauclair est vaincu, mais la boussole reste muette : il lui manque trop d'aiguilles. Le trésor d'Isabeau dort "
      "encore dans l'Œil."},
     {"large", "Le grand large",
-     "L'Œil de la Tempête te rejette vers le large. Vauclair garde la place, mais tu vis, et ton histoire n'est pas "
+     "L'Œil de la Tempête te rejette vers le large. Vauclair garde la place, mais tu vis encore, et ton histoire n'est pas "
      "finie."},
 }};
 

@@ -1,0 +1,294 @@
+// Integrity of the story's tables: every text within its length and
+// placeholders, every cross-reference resolvable, the outcome texts agreeing
+// with what the rules do in each chapter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modes/campaign.h"
+#include "modes/story.h"
+#include "rules/cards.h"
+
+namespace {
+
+std::size_t chars(std::string_view s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::size_t count_of(std::string_view s, std::string_view what) {
+    std::size_t n = 0;
+    for (auto p = s.find(what); p != std::string_view::npos; p = s.find(what, p + what.size())) ++n;
+    return n;
+}
+
+bool ends_a_sentence(std::string_view s) {
+    return !s.empty() && (s.back() == '.' || s.back() == '!' || s.back() == '?' || s.ends_with("»"));
+}
+
+// A text that the player reads as written: within its window, no stray
+// placeholder, no doubled or dangling spaces, a closed sentence.
+void check_text(std::string_view what, std::string_view t, std::size_t lo, std::size_t hi, std::size_t placeholders = 0) {
+    SCOPED_TRACE(std::string(what) + ": " + std::string(t));
+    EXPECT_GE(chars(t), lo);
+    EXPECT_LE(chars(t), hi);
+    EXPECT_EQ(count_of(t, "%"), placeholders);
+    EXPECT_EQ(count_of(t, "%s"), placeholders);
+    EXPECT_EQ(count_of(t, "  "), 0u);
+    EXPECT_NE(t.front(), ' ');
+    EXPECT_TRUE(ends_a_sentence(t));
+    EXPECT_EQ(count_of(t, "«"), count_of(t, "»"));
+}
+
+void check_intro(std::string_view what, std::string_view t) { check_text(what, t, 48, 149); }
+void check_outs(std::string_view what, const StoryOutTexts& out) {
+    for (std::size_t k = 0; k < out.size(); ++k)
+        check_text(std::string(what) + " out " + std::string(outcome_name(static_cast<StoryOutcome>(k))), out[k], 18, 106);
+}
+void check_ranks(std::string_view what, const std::array<std::string_view, 3>& ranks) {
+    for (auto r : ranks) check_text(std::string(what) + " rank", r, 21, 49);
+}
+
+bool valid_foe(std::string_view k) {
+    return Story::person(k) != nullptr || Story::camp_index(k).has_value() || k == "bastien_or_corbel";
+}
+
+// The name by which the texts call an ally.
+std::string_view called(std::string_view ally) {
+    if (ally == "clou") return "Clou";
+    return Story::ally(ally)->name;
+}
+
+bool mentions(std::string_view t, std::string_view w) { return t.find(w) != std::string_view::npos; }
+
+}  // namespace
+
+TEST(StoryData, ChaptersHaveEveryTextWithinItsLength) {
+    for (const StoryChapter& c : Story::CHAPTERS) {
+        SCOPED_TRACE(std::string(c.id));
+        EXPECT_FALSE(c.title.empty());
+        EXPECT_FALSE(c.where.empty());
+        EXPECT_LT(chars(c.title), 60u);  // the stored log keeps titles under 60
+        EXPECT_GE(c.at.x, 0);
+        EXPECT_LE(c.at.x, 480);
+        check_ranks(c.id, c.ranks);
+        if (c.by_rank) {
+            EXPECT_TRUE(c.intro.empty());
+            for (const StoryRankVariant& v : *c.by_rank) {
+                EXPECT_FALSE(v.title.empty());
+                EXPECT_FALSE(v.where.empty());
+                EXPECT_TRUE(valid_foe(v.foe)) << v.foe;
+                check_intro(v.title, v.intro);
+                check_outs(v.title, v.out);
+            }
+        } else {
+            EXPECT_TRUE(valid_foe(c.foe)) << c.foe;
+            check_intro(c.id, c.intro);
+            check_outs(c.id, c.out);
+        }
+        if (!c.intro_revenge.empty()) check_intro("revenge", c.intro_revenge), check_outs("revenge", c.out_revenge);
+        if (!c.intro_friend.empty()) check_intro("friend", c.intro_friend), check_outs("friend", c.out_friend);
+        if (!c.intro_noble.empty()) check_intro("noble", c.intro_noble), check_outs("noble", c.out_noble);
+    }
+}
+
+TEST(StoryData, LaterVoyageTextsAreComplete) {
+    check_ranks("known waters", Story::KNOWN_WATERS);
+    check_intro("final again", Story::FINAL_AGAIN_INTRO);
+    for (const StoryReplace& r : Story::REPLACE) {
+        SCOPED_TRACE(std::string(r.ally));
+        ASSERT_NE(Story::ally(r.ally), nullptr);
+        EXPECT_TRUE(valid_foe(r.foe));
+        EXPECT_NE(r.foe, r.ally);
+        check_text("replace intro", r.intro, 46, 147, 1);
+        EXPECT_TRUE(r.intro.starts_with("%s") || mentions(r.intro, " %s "));
+        check_outs(r.title, r.out);
+    }
+    for (const StoryAgain& a : Story::AGAIN_TEXTS) {
+        SCOPED_TRACE(std::string(a.chapter));
+        const StoryChapter* c = Story::chapter_by_id(a.chapter);
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(a.title.empty());
+        check_intro(a.chapter, a.intro);
+        check_outs(a.chapter, a.out);
+        // The ally aboard is named in the introduction, and reacts in every outcome.
+        std::string_view who = a.chapter == "bastien_retour" ? std::string_view("Bastien") : called(c->ally);
+        EXPECT_TRUE(mentions(a.intro, who));
+        for (auto t : a.out) { EXPECT_TRUE(mentions(t, who)) << t; }
+    }
+}
+
+TEST(StoryData, CrossReferencesResolve) {
+    std::set<std::string_view> ids;
+    for (std::size_t i = 0; i < Story::CHAPTERS.size(); ++i) {
+        const StoryChapter& c = Story::CHAPTERS[i];
+        SCOPED_TRACE(std::string(c.id));
+        EXPECT_TRUE(ids.insert(c.id).second);
+        if (!c.after.empty()) { EXPECT_NE(Story::stop(c.after), nullptr); }
+        if (!c.ally.empty()) { EXPECT_NE(Story::ally(c.ally), nullptr); }
+        if (!c.ally_always.empty()) { EXPECT_NE(Story::ally(c.ally_always), nullptr); }
+        std::vector<std::string_view> needle_of = {c.needle_of};
+        if (c.by_rank)
+            for (const auto& v : *c.by_rank) needle_of.push_back(v.needle_of);
+        for (std::string_view n : needle_of) {
+            if (n.empty()) continue;
+            const StoryChapter* earlier = Story::chapter_by_id(n);
+            ASSERT_NE(earlier, nullptr) << n;
+            EXPECT_TRUE(earlier->needle);
+            EXPECT_LT(earlier - Story::CHAPTERS.data(), static_cast<std::ptrdiff_t>(i));
+            StoryFlags f;
+            EXPECT_TRUE(f.set_repris(n)) << "no flag for " << n;
+        }
+        // Every chapter that names an ally is told anew when that ally is aboard.
+        if (!c.ally.empty()) {
+            EXPECT_TRUE(std::any_of(Story::AGAIN_TEXTS.begin(), Story::AGAIN_TEXTS.end(),
+                                    [&](const StoryAgain& a) { return a.chapter == c.id; }));
+        }
+    }
+    for (const StoryPerson& p : Story::PEOPLE)
+        for (const DeckExtra& d : p.deck)
+            if (!d.id.empty()) { EXPECT_TRUE(Cards::valid(Cards::id_of(d.id))) << d.id; }
+    for (const StoryAlly& a : Story::ALLIES)
+        if (!a.deck.id.empty()) { EXPECT_TRUE(Cards::valid(Cards::id_of(a.deck.id))) << a.deck.id; }
+}
+
+TEST(StoryData, ActsNeedlesAndAlliesSitWhereTheVoyageNeedsThem) {
+    std::array<int, 5> per_act{};
+    std::vector<int> needles;
+    for (std::size_t i = 0; i < Story::CHAPTERS.size(); ++i) {
+        const StoryChapter& c = Story::CHAPTERS[i];
+        ASSERT_GE(c.act, 1);
+        ASSERT_LE(c.act, 5);
+        ++per_act[static_cast<std::size_t>(c.act - 1)];
+        if (c.needle) needles.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(per_act, (std::array<int, 5>{4, 4, 4, 5, 3}));
+    EXPECT_EQ(needles, (std::vector<int>{2, 5, 6, 9, 13, 14, 15}));
+    EXPECT_TRUE(Story::CHAPTERS[19].final);
+    EXPECT_EQ(std::count_if(Story::CHAPTERS.begin(), Story::CHAPTERS.end(), [](auto& c) { return c.final; }), 1);
+
+    // Who joins how: only Mélie whatever the outcome; Bastien, Anis (late)
+    // and Rosalba come through their variants and rules, not through a key.
+    for (std::size_t i = 0; i < Story::CHAPTERS.size(); ++i) {
+        const StoryChapter& c = Story::CHAPTERS[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c.ally_always, i == 1 ? "melie" : "");
+        const char* ally = i == 4 ? "louis" : i == 8 ? "anis" : i == 12 ? "tonnerre" : i == 14 ? "clou" : "";
+        EXPECT_EQ(c.ally, ally);
+    }
+    EXPECT_EQ(Story::CHAPTERS[1].elegance[0], -2);
+    EXPECT_FALSE(Story::CHAPTERS[1].elegance[1].has_value());
+    EXPECT_EQ(Story::WRECK_NAMES[9], "L'Increvable");
+}
+
+TEST(StoryData, OutcomeTextsAgreeWithTheRules) {
+    for (const StoryChapter& c : Story::CHAPTERS) {
+        SCOPED_TRACE(std::string(c.id));
+        if (c.needle)
+            for (auto t : c.out) { EXPECT_TRUE(mentions(t, "aiguille")) << t; }
+        // An ally joining on a win is brought aboard by the win texts and
+        // left behind by the loss texts: every text names the ally.
+        for (std::string_view a : {c.ally, c.ally_always})
+            if (!a.empty())
+                for (auto t : c.out) { EXPECT_TRUE(mentions(t, called(a))) << t; }
+        for (auto t : c.out_friend)
+            if (!t.empty()) { EXPECT_TRUE(mentions(t, "Bastien")) << t; }
+        for (auto t : c.out_noble)
+            if (!t.empty()) { EXPECT_TRUE(mentions(t, "Rosalba")) << t; }
+        for (auto t : c.out_revenge)
+            if (!t.empty()) { EXPECT_TRUE(mentions(t, "Bastien")) << t; }
+        // The rank-2 detours are rematches: the captain yields.
+        if (c.by_rank) {
+            const StoryRankVariant& v = (*c.by_rank)[2];
+            EXPECT_FALSE(v.needle_of.empty());
+            EXPECT_TRUE(mentions(v.out[0], "s'incline")) << v.out[0];
+            EXPECT_TRUE(mentions(v.out[1], "s'incline")) << v.out[1];
+        }
+    }
+    const StoryAgain* pf = nullptr;
+    for (const auto& a : Story::AGAIN_TEXTS)
+        if (a.chapter == "port_franc") pf = &a;
+    ASSERT_NE(pf, nullptr);
+    for (auto t : pf->out) { EXPECT_TRUE(mentions(t, "aiguille")) << t; }
+}
+
+TEST(StoryData, PeopleAlliesAndLinesMatchTheirTables) {
+    for (const StoryPerson& p : Story::PEOPLE) {
+        EXPECT_GE(p.type, 0);
+        EXPECT_LE(p.type, 3);
+        EXPECT_LE(p.hull, 4);
+        EXPECT_LE(p.flag, 5);
+        EXPECT_LE(p.sail_tint, 3);
+        EXPECT_LE(p.stripe, 5);
+    }
+    EXPECT_EQ(Story::person("vauclair")->ship, "Le Souverain");
+    EXPECT_EQ(Story::person("geolier")->name, "Le geôlier Massue");
+
+    ASSERT_EQ(Story::ALLY_LINES.size(), Story::ALLIES.size());
+    for (std::size_t k = 0; k < Story::ALLIES.size(); ++k) {
+        const StoryAlly& a = Story::ALLIES[k];
+        SCOPED_TRACE(std::string(a.id));
+        EXPECT_EQ(Story::ALLY_LINES[k].ally, a.id);
+        for (auto l : Story::ALLY_LINES[k].lines) check_text("ally line", l, 17, 60);
+        EXPECT_TRUE(ends_a_sentence(a.bonus_text));
+    }
+    std::set<std::string_view> lines;
+    for (const auto& al : Story::ALLY_LINES)
+        for (auto l : al.lines) { EXPECT_TRUE(lines.insert(l).second) << l; }
+    EXPECT_EQ(lines.size(), 28u);
+}
+
+TEST(StoryData, StopsEndingsRumoursAndMemories) {
+    for (const StoryStop& s : Story::STOPS) {
+        SCOPED_TRACE(std::string(s.id));
+        check_text("stop", s.text, 36, 77);
+        for (std::size_t k = 0; k < 3; ++k) { EXPECT_TRUE(s.choices[k].ally.empty()); }
+        const StoryAlly* a = Story::ally(s.choices[3].ally);
+        ASSERT_NE(a, nullptr);
+        // The fourth label names its ally before a colon.
+        EXPECT_TRUE(s.choices[3].label.starts_with(std::string(a->name) + " : ")) << s.choices[3].label;
+    }
+    for (const StoryEnding& e : Story::ENDINGS) check_text(e.id, e.text, 119, 143);
+
+    std::int64_t last = -1000;
+    for (const StoryRumor& r : Story::RUMORS) {
+        EXPECT_GT(r.threshold, last);
+        last = r.threshold;
+        check_text("rumour", r.line, 29, 45);
+    }
+    EXPECT_EQ(Story::RUMORS[0].threshold, -99);
+    EXPECT_EQ(Story::RUMORS[6].threshold, 22);
+
+    for (auto m : Story::MEMORY) {
+        check_text("memory", m, 26, 49, 1);
+        EXPECT_TRUE(m.starts_with("%s"));
+    }
+    for (const auto& m : Story::MEMORY_NAMES) { EXPECT_TRUE(valid_foe(m.foe)); }
+    for (auto p : Story::START_PAGE) check_text("start page", p, 60, 160);
+}
+
+TEST(StoryData, StoredStatesKeepEveryTableId) {
+    // The settings reader knows the ids by itself; they must be the tables'.
+    StoryState st;
+    for (const auto& a : Story::ALLIES) st.allies.emplace_back(a.id);
+    for (const auto& a : Story::ALLIES)
+        for (auto kind : ALLY_LINE_KINDS) st.said.push_back(std::string(a.id) + ":" + std::string(kind));
+    for (const auto& s : Story::STOPS) {
+        st.stop = s.id;
+        auto back = StoryState::from_json(st.to_json());
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->stop, s.id);
+        EXPECT_EQ(back->allies, st.allies);
+        EXPECT_EQ(back->said, st.said);
+    }
+    st.chapter = 20;
+    for (const auto& e : Story::ENDINGS) {
+        st.ending = e.id;
+        auto back = StoryState::from_json(st.to_json());
+        ASSERT_TRUE(back.has_value()) << e.id;
+        EXPECT_EQ(back->ending, e.id);
+    }
+}
