@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include <arpa/inet.h>
@@ -82,6 +83,13 @@ struct Net::Impl {
   std::vector<Event> events, delivering;
   bool polling = false;
 
+  struct Lingering {
+    tcp::socket s;
+    Clock::time_point until;
+  };
+  static constexpr std::chrono::milliseconds LINGER{2000};
+  std::vector<Lingering> lingering;
+
   Impl(Net& n, Timing t) : net(n), timing(t) {
     out.reserve(4096);
     events.reserve(16);
@@ -129,6 +137,9 @@ struct Net::Impl {
 
   // Leaving on purpose: what is still unsent goes out, then an orderly end of
   // stream, so the peer hears of it at once instead of waiting for its time-out.
+  // The socket then lingers, half closed, until the peer closes its end: closing
+  // it outright would answer the peer's next bytes with a reset, and a reset
+  // makes the peer's system throw away what it had received but not yet read.
   void say_goodbye() {
     if (!sock) return;
     if (phase == Phase::greeting || phase == Phase::live) {
@@ -139,13 +150,26 @@ struct Net::Impl {
         out_off += n;
       }
       sock->shutdown(tcp::socket::shutdown_send, ec);
-      // Unread bytes at close would turn the orderly end into a reset.
-      for (int k = 0; k < READS_PER_POLL; ++k) {
-        sock->read_some(asio::buffer(rx), ec);
-        if (ec) break;
+      if (!ec) {
+        lingering.push_back(Lingering{std::move(*sock), Clock::now() + LINGER});
+        sock.reset();
       }
     }
     drop_socket();
+  }
+
+  // Reads and discards on the lingering sockets; closes those the peer has closed.
+  void linger() {
+    auto now = Clock::now();
+    std::erase_if(lingering, [&](Lingering& l) {
+      for (int k = 0; k < READS_PER_POLL; ++k) {
+        asio::error_code ec;
+        l.s.read_some(asio::buffer(rx), ec);
+        if (would_block(ec)) return now >= l.until;
+        if (ec) return true;
+      }
+      return now >= l.until;
+    });
   }
 
   // The socket died or timed out: the notice depends on what it was.
@@ -333,7 +357,15 @@ Net::Net() : Net(Timing{}) {}
 
 Net::Net(Timing timing) : _impl(std::make_unique<Impl>(*this, timing)) {}
 
-Net::~Net() { close(); }
+Net::~Net() {
+  close();
+  // Leaving the game: a short wait for the peer to close its end, then go anyway.
+  auto until = Clock::now() + std::chrono::milliseconds(200);
+  while (!_impl->lingering.empty() && Clock::now() < until) {
+    _impl->linger();
+    if (!_impl->lingering.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
 
 bool Net::host(int port) {
   close();
@@ -443,6 +475,7 @@ void Net::poll() {
   }
   m.io.restart();
   m.io.poll();
+  if (!m.lingering.empty()) m.linger();
   if (m.open) {
     auto now = Clock::now();
     if (m.acceptor) m.accept_all(now);

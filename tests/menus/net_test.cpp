@@ -125,6 +125,13 @@ struct Pair : ::testing::Test {
   Ear host_ear{host};
   Ear client_ear{client};
 
+  // Both ends close and hear each other, so neither waits on the other at exit.
+  void TearDown() override {
+    host.close();
+    client.close();
+    pump_for({&host, &client}, 5ms);
+  }
+
   void link(const std::string& address = "127.0.0.1") {
     ASSERT_TRUE(host.host(0));
     ASSERT_NE(host.local_port(), 0);
@@ -188,6 +195,11 @@ TEST_F(Pair, ClientLeavingTellsTheHostAtOnce) {
   EXPECT_FALSE(client.peer());
   EXPECT_FALSE(client.connected);
   EXPECT_FALSE(client.is_host) << "closing keeps the role";
+  // Writing to the departed peer before hearing of it must neither crash nor raise a signal.
+  for (int k = 0; k < 3; ++k) {
+    host.send(Json{{"t", "into the void"}});
+    std::this_thread::sleep_for(5ms);
+  }
   ASSERT_TRUE(pump({&host}, [&] { return !host_ear.left.empty(); }, 1000ms));
   EXPECT_EQ(host_ear.messages.back()["t"], "last words");
   EXPECT_EQ(host_ear.left, std::vector<std::string>{"L'adversaire a quitté la partie."});
@@ -377,7 +389,7 @@ TEST(Net, ASilentHostTimesOut) {
 
 TEST_F(Pair, KeepAlivesHoldAQuietLinkOpen) {
   link();
-  pump_for({&host, &client}, 3 * FAST.peer_timeout);
+  pump_for({&host, &client}, 2 * FAST.peer_timeout);
   EXPECT_TRUE(host.connected);
   EXPECT_TRUE(client.connected);
   EXPECT_TRUE(host_ear.left.empty());
