@@ -205,6 +205,7 @@ TEST_F(Shell, ComputerControlsTheRightSides) {
 }
 
 TEST_F(Shell, MouseOutsideIsFarAwayAndStillnessCountsRealSeconds) {
+    m.mouse_active = false;  // say the keyboard leads the menu focus
     host.mx = 320;
     host.my = 180;
     host.run(m, 1);

@@ -20,6 +20,9 @@ trap 'rm -rf "$work"' EXIT
 # The game's data folder follows the platform's convention: keep it here.
 export XDG_DATA_HOME="$work/data" HOME="$work"
 export SDL_AUDIODRIVER=dummy
+# The display's own libraries (D-Bus, the GL driver) keep allocations at exit
+# that are not the game's; the unit tests check the game's code for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cat >"$work/inner.sh" <<'INNER'
 bin="$1"
