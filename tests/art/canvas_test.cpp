@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "art/canvas.h"
+#include "art/pixel_font.h"
+
+namespace {
+using Pixels = std::set<std::pair<int, int>>;
+const Color RED = Color::rgb(0xff0000);
+
+// The pixels that are not fully transparent.
+Pixels inked(const Image& im) {
+    Pixels out;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (im.get(x, y).a) out.insert({x, y});
+    return out;
+}
+}  // namespace
+
+TEST(Canvas, CoverageByPixelCentre) {
+    struct Case {
+        Rect r;
+        Pixels want;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {{0.4, 0.4, 1, 1}, {{0, 0}}},
+        {{0.6, 0.6, 1, 1}, {{1, 1}}},
+        {{0, 0, 0, 1}, {}},
+        {{0, 0, 1, 0}, {}},
+        {{1, 1, 2, 1}, {{1, 1}, {2, 1}}},
+        {{0.5, 0, 1, 1}, {{0, 0}}},            // a centre on the low edge is inside
+        {{0, 0, 0.5, 1}, {}},                  // a centre on the high edge is outside
+        {{2, 0, -1, 1}, {{1, 0}}},             // corners are ordered, so negative sizes draw
+        {{3, 3, 5, 5}, {{3, 3}}},              // clipped to the image
+        {{-1e300, -1e300, 1e301, 1}, {}},      // huge values clamp, no overflow
+        {{nan, 0, 2, 2}, {}},
+        {{0, 0, nan, 2}, {}},
+    };
+    for (const Case& k : cases) {
+        Image im(4, 4);
+        Canvas c(im);
+        c.fill_rect(k.r, RED);
+        EXPECT_EQ(inked(im), k.want) << k.r.x << "," << k.r.y << " " << k.r.w << "x" << k.r.h;
+    }
+}
+
+TEST(Canvas, BaseTranslationAndClipping) {
+    Image im(4, 4);
+    Canvas c = Canvas::on(im, Affine::translate(-100, -50));
+    c.fill_rect({100, 50, 2, 2}, RED);
+    EXPECT_EQ(inked(im), (Pixels{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+    Image im2(4, 4);
+    Canvas c2 = Canvas::on(im2, Affine::translate(-100, -50));
+    c2.fill_rect({98, 49, 4, 2}, RED);  // partly outside: only the inside is kept
+    EXPECT_EQ(inked(im2), (Pixels{{0, 0}, {1, 0}}));
+}
+
+TEST(Canvas, Compositing) {
+    struct Case {
+        Rgba8 dst;
+        Color src;
+        Rgba8 want;
+    };
+    const Case cases[] = {
+        {{10, 20, 30, 100}, Color::rgb(0x336699), {0x33, 0x66, 0x99, 255}},  // opaque replaces
+        {{0, 0, 0, 0}, Color{1, 0, 0, 0.5}, {255, 0, 0, 128}},               // alone, at its alpha
+        {{1, 2, 3, 4}, Color{1, 1, 1, 0}, {1, 2, 3, 4}},                     // alpha 0: nothing
+        {{0, 0, 0, 255}, Color{1, 1, 1, 0.5}, {128, 128, 128, 255}},
+        {{0, 0, 255, 255}, Color{1, 0, 0, 0.25}, {64, 0, 191, 255}},
+        {{0, 0, 255, 51}, Color{1, 0, 0, 0.6}, {225, 0, 30, 173}},
+        {{9, 9, 9, 9}, Color{0.2, 0.2, 0.2, 0.9995}, {51, 51, 51, 255}},     // ≥ 0.999 replaces
+    };
+    for (const Case& k : cases) {
+        Image im(1, 1, k.dst);
+        Canvas c(im);
+        c.fill_rect({0, 0, 1, 1}, k.src);
+        const Rgba8 got = im.get(0, 0);
+        EXPECT_EQ(got, k.want) << int(got.r) << " " << int(got.g) << " " << int(got.b) << " " << int(got.a);
+    }
+}
+
+TEST(Canvas, TintMultipliesEveryColour) {
+    Image im(2, 1);
+    Canvas c(im, {}, Color{1, 0.5, 1, 1});
+    c.fill_rect({0, 0, 1, 1}, Color::rgb(0xffffff));
+    EXPECT_EQ(im.get(0, 0), (Rgba8{255, 128, 255, 255}));
+}
+
+TEST(Canvas, TransformReplacesAndMirrors) {
+    Image im(4, 4);
+    Canvas c(im);
+    c.set_transform({3, 0}, 0, {-1, 1});
+    c.fill_rect({0, 0, 1, 1}, RED);  // lands at x 2 (from 2 to 3)
+    EXPECT_EQ(inked(im), (Pixels{{2, 0}}));
+    c.set_transform({0, 2});  // replaces, does not stack
+    c.fill_rect({0, 0, 1, 1}, RED);
+    EXPECT_TRUE(inked(im).count({0, 2}));
+    // A squash about x = 2 by 0.5: 4 wide becomes 2.
+    Image im2(4, 1);
+    Canvas c2(im2);
+    c2.set_transform({2, 0}, 0, {0.5, 1});
+    c2.fill_rect({-2, 0, 4, 1}, RED);
+    EXPECT_EQ(inked(im2), (Pixels{{1, 0}, {2, 0}}));
+}
+
+TEST(Canvas, ZeroScaleDrawsNothingAndNeverDivides) {
+    Image im(4, 4);
+    Canvas c(im);
+    const Texture t(Image(2, 2, Rgba8{255, 0, 0, 255}));
+    for (const Vec2 s : {Vec2{0, 1}, Vec2{1, 0}, Vec2{0, 0}}) {
+        c.set_transform({1, 1}, 0, s);
+        c.fill_rect({0, 0, 2, 2}, RED);
+        c.blit(t, {0, 0});
+        const Vec2 tri[] = {{0, 0}, {2, 0}, {0, 2}};
+        c.fill_polygon(tri, RED);
+        c.set_transform({1, 1}, 0.7, s);  // rotated and flat: no inverse
+        c.fill_rect({0, 0, 2, 2}, RED);
+        c.blit(t, {0, 0});
+    }
+    EXPECT_TRUE(inked(im).empty());
+    c.set_transform({0, 0});
+    c.blit_region(t, {0, 0, 0, 3}, {0, 0, 2, 2});
+    c.blit_region(t, {0, 0, 2, 2}, {0, 0, 5, 0});
+    EXPECT_TRUE(inked(im).empty());
+}
+
+TEST(Canvas, RotatedFillTakesCentresBackThroughTheInverse) {
+    Image im(4, 4);
+    Canvas c(im);
+    c.set_transform({2, 0}, std::acos(0.0));  // a quarter turn: x runs down
+    c.fill_rect({0, 0, 3, 1}, RED);             // covers x 1..2, y 0..3
+    EXPECT_EQ(inked(im), (Pixels{{1, 0}, {1, 1}, {1, 2}}));
+}
+
+TEST(Canvas, BlitSamplesNearestMirrorsAndMultiplies) {
+    Image src(2, 1);
+    src.set(0, 0, Rgba8{255, 0, 0, 255});
+    src.set(1, 0, Rgba8{0, 0, 255, 255});
+    const Texture t(src);
+    {
+        Image im(4, 1);
+        Canvas c(im);
+        c.blit(t, {1, 0});
+        EXPECT_EQ(im.get(1, 0).r, 255);
+        EXPECT_EQ(im.get(2, 0).b, 255);
+    }
+    {
+        Image im(4, 1);
+        Canvas c(im);
+        c.set_transform({4, 0}, 0, {-1, 1});
+        c.blit(t, {0, 0});  // covers 2..3, mirrored
+        EXPECT_EQ(im.get(2, 0).b, 255);
+        EXPECT_EQ(im.get(3, 0).r, 255);
+    }
+    {
+        Image im(4, 1);
+        Canvas c(im);
+        c.blit_region(t, {0, 0, 4, 1}, {0, 0, 2, 1}, Color{1, 1, 1, 0.5});
+        const Rgba8 want[] = {{255, 0, 0, 128}, {255, 0, 0, 128}, {0, 0, 255, 128}, {0, 0, 255, 128}};
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(im.get(x, 0), want[x]) << x;
+    }
+    {
+        // Texels of alpha 0 leave the target alone.
+        Image hole(1, 1);
+        Image im(1, 1, Rgba8{1, 2, 3, 4});
+        Canvas c(im);
+        c.blit(Texture(hole), {0, 0});
+        EXPECT_EQ(im.get(0, 0), (Rgba8{1, 2, 3, 4}));
+        c.blit(Texture(), {0, 0});  // no texture: nothing
+    }
+}
+
+TEST(Canvas, SourceRegionOutsideTheTextureIsClamped) {
+    Image src(2, 2, Rgba8{0, 255, 0, 255});
+    const Texture t(src);
+    struct Case {
+        Rect src;
+        size_t inked;
+    };
+    const Case cases[] = {
+        {{-5, -5, 100, 100}, 16},  // clamped to the whole texture, stretched over 4 × 4
+        {{1, 1, 50, 50}, 16},      // clamped to the last texel
+        {{5, 5, 2, 2}, 0},         // wholly outside: nothing
+        {{0.9, 0.9, 1.9, 1.9}, 16},
+    };
+    for (const Case& k : cases) {
+        Image im(4, 4);
+        Canvas c(im);
+        c.blit_region(t, {0, 0, 4, 4}, k.src);
+        c.blit_region(t, {0, 0, 4, 4}, k.src, Color{1, 1, 1, 0.5});
+        EXPECT_EQ(inked(im).size(), k.inked) << k.src.x;
+    }
+}
+
+TEST(Canvas, PreparedImageCacheEmptiesWholePastItsLimit) {
+    Canvas::clear_tex_cache();
+    const Texture t(Image(1, 1, Rgba8{255, 255, 255, 255}));
+    Image im(1, 1);
+    Canvas c(im);
+    const auto faded = [&](size_t i) {
+        c.blit(t, {0, 0}, Color{1, 1, 1, 1.0 / (2.0 + static_cast<double>(i))});
+    };
+    for (size_t i = 0; i <= Canvas::TEX_CACHE_LIMIT; ++i) faded(i);
+    EXPECT_EQ(Canvas::tex_cache_size(), Canvas::TEX_CACHE_LIMIT + 1);
+    faded(0);  // already there: reused, nothing stored
+    EXPECT_EQ(Canvas::tex_cache_size(), Canvas::TEX_CACHE_LIMIT + 1);
+    faded(Canvas::TEX_CACHE_LIMIT + 1);
+    EXPECT_EQ(Canvas::tex_cache_size(), 1u);
+    Canvas::clear_tex_cache();
+}
+
+TEST(Canvas, PolygonEvenOddWithoutSeams) {
+    {
+        Image im(4, 4);
+        Canvas c(im);
+        const Vec2 two[] = {{0, 0}, {4, 4}};
+        c.fill_polygon(two, RED);
+        EXPECT_TRUE(inked(im).empty());
+    }
+    {
+        // Two triangles on a square's diagonal at alpha 0.5: every pixel
+        // composited exactly once.
+        Image im(16, 16);
+        Canvas c(im);
+        const Vec2 a[] = {{2, 2}, {14, 2}, {14, 13}}, b[] = {{2, 2}, {14, 13}, {2, 13}};
+        c.fill_polygon(a, Color{1, 1, 1, 0.5});
+        c.fill_polygon(b, Color{1, 1, 1, 0.5});
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool inside = x >= 2 && x < 14 && y >= 2 && y < 13;
+                EXPECT_EQ(im.get(x, y).a, inside ? 128 : 0) << x << "," << y;
+            }
+    }
+    {
+        Image im(4, 4);
+        Canvas c(im);
+        const Vec2 tri[] = {{0, 0}, {4, 0}, {0, 4}};
+        c.fill_polygon(tri, RED);
+        EXPECT_EQ(inked(im), (Pixels{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}}));
+    }
+}
+
+TEST(Canvas, TextScalesByWholeFactorsAndNeverMirrors) {
+    const Font& f = PixelFont::font();
+    const auto draw = [&](double size, Vec2 scale, Vec2 origin) {
+        Image im(40, 30);
+        Canvas c(im);
+        c.set_transform(origin, 0, scale);
+        c.draw_text(f, {0, 0}, "Ab", TextAlign::left, -1, size, WHITE);
+        return im;
+    };
+    const Image at11 = draw(11, {1, 1}, {2, 12});
+    EXPECT_EQ(draw(21, {1, 1}, {2, 12}), at11);
+    // Mirrored: the text still runs right from the transformed origin.
+    EXPECT_EQ(draw(11, {-1, 1}, {2, 12}), at11);
+    const Image at22 = draw(22, {1, 1}, {2, 20});
+    const Pixels one = inked(at11), two = inked(at22);
+    EXPECT_EQ(two.size(), one.size() * 4);
+    for (const auto& [x, y] : one) {
+        // Font pixel (gx, gy) of the glyph at origin (2, 12) becomes a 2 × 2
+        // block at (2 + 2 gx, 20 + 2 (gy - 9)).
+        const int gx = x - 2, gy = y - 12 + 9;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) EXPECT_TRUE(two.count({2 + 2 * gx + i, 20 + 2 * (gy - 9) + j}));
+    }
+    // The cell's row 9 lies just under the baseline: "A" has no ink there.
+    for (const auto& [x, y] : one) EXPECT_LT(y, 12);
+}

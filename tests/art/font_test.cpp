@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "art/canvas.h"
+#include "art/card_art.h"
+#include "art/pixel_font.h"
+
+namespace {
+std::string utf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+std::u32string decode(std::string_view s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) out += utf8_next(s, i);
+    return out;
+}
+
+// The ink of a glyph as (column, row) pairs of its cell, read from the atlas.
+std::set<std::pair<int, int>> ink(char32_t ch) {
+    const Font& f = PixelFont::font();
+    const Glyph* g = f.glyph(ch);
+    std::set<std::pair<int, int>> out;
+    if (!g) return out;
+    for (int y = 0; y < PixelFont::CELL_H; ++y)
+        for (int x = 0; x < g->w; ++x)
+            if (f.atlas().get(g->x + x, y).a > 127) out.insert({x, y});
+    return out;
+}
+std::set<int> rows(char32_t ch) {
+    std::set<int> out;
+    for (const auto& [x, y] : ink(ch)) out.insert(y);
+    return out;
+}
+}  // namespace
+
+TEST(PixelFont, EveryGlyphHasItsWidth) {
+    const std::map<int, std::u32string> widths = {
+        {1, U"i.:!'·"},
+        {2, U"jl,;()•‹›"},
+        {3, U"Icfrtı1\"-+=/×<>*"},
+        {4, U"ABCDEFGHJKLNOPQRSUZabdeghknopqsuxyz02345678 9?«»"},
+        {5, U"MTVWXYmvw%…—←→"},
+        {7, U"Œœ"},
+    };
+    const Font& f = PixelFont::font();
+    size_t seen = 0;
+    for (const auto& [w, chars] : widths)
+        for (char32_t ch : chars) {
+            if (ch == U' ') continue;
+            const Glyph* g = f.glyph(ch);
+            ASSERT_NE(g, nullptr) << utf8(ch);
+            EXPECT_EQ(g->w, w) << utf8(ch);
+            EXPECT_EQ(g->advance, w + 1) << utf8(ch);
+            // The glyph fills its width: ink in its first and last column.
+            std::set<int> cols;
+            for (const auto& [x, y] : ink(ch)) cols.insert(x);
+            EXPECT_TRUE(cols.count(0) && cols.count(w - 1)) << utf8(ch);
+            ++seen;
+        }
+    EXPECT_EQ(seen, PixelFont::GLYPHS.size() + PixelFont::EXTRA.size());
+    for (const auto& a : PixelFont::ACCENTS) EXPECT_EQ(f.glyph(a.ch)->w, f.glyph(a.base)->w) << utf8(a.ch);
+}
+
+TEST(PixelFont, EveryGlyphKeepsToItsRows) {
+    struct Span {
+        int lo, hi;
+    };
+    // "lo to hi": the first and last rows with ink.
+    const std::map<std::u32string, Span> spans = {
+        {U"ABCDEFGHIJKLMNOPQRSTUVWXYZŒ0123456789bdfhklt!?/()%", {2, 8}},
+        {U"acemnoœrsuvwxzı", {4, 8}},
+        {U"gpqy", {4, 10}},
+        {U"+=×‹›", {5, 7}},
+        {U"«»←→", {4, 6}},
+        {U"<>", {3, 7}},
+        {U"*", {3, 5}},
+    };
+    for (const auto& [chars, s] : spans)
+        for (char32_t ch : chars) {
+            const auto r = rows(ch);
+            ASSERT_FALSE(r.empty()) << utf8(ch);
+            EXPECT_EQ(*r.begin(), s.lo) << utf8(ch);
+            EXPECT_EQ(*r.rbegin(), s.hi) << utf8(ch);
+        }
+    // Exact row sets.
+    const std::map<std::u32string, std::set<int>> exact = {
+        {U"i", {2, 4, 5, 6, 7, 8}},
+        {U"j", {2, 4, 5, 6, 7, 8, 9, 10}},
+        {U".…", {8}},
+        {U",", {8, 9}},
+        {U":", {5, 8}},
+        {U";", {5, 8, 9}},
+        {U"'\"", {2, 3}},
+        {U"-·—", {6}},
+        {U"•", {5, 6}},
+    };
+    for (const auto& [chars, want] : exact)
+        for (char32_t ch : chars) EXPECT_EQ(rows(ch), want) << utf8(ch);
+    EXPECT_EQ(ink(U'•').size(), 4u);  // a 2 × 2 dot
+}
+
+TEST(PixelFont, AccentsAddTheirPixels) {
+    using P = std::set<std::pair<int, int>>;
+    const auto added = [](char32_t ch, char32_t base) {
+        P out;
+        const P b = ink(base);
+        for (const auto& p : ink(ch))
+            if (!b.count(p)) out.insert(p);
+        return out;
+    };
+    EXPECT_EQ(added(U'é', U'e'), (P{{2, 1}, {1, 2}}));
+    EXPECT_EQ(added(U'è', U'e'), (P{{1, 1}, {2, 2}}));
+    EXPECT_EQ(added(U'ê', U'e'), (P{{1, 1}, {2, 1}, {0, 2}, {3, 2}}));
+    EXPECT_EQ(added(U'ë', U'e'), (P{{0, 2}, {3, 2}}));
+    EXPECT_EQ(added(U'î', U'ı'), (P{{1, 1}, {0, 2}, {2, 2}}));
+    EXPECT_EQ(added(U'É', U'E'), (P{{2, 0}, {1, 1}}));
+    EXPECT_EQ(added(U'ç', U'c'), (P{{1, 9}, {0, 10}}));
+    EXPECT_EQ(added(U'Ç', U'C'), (P{{2, 9}, {1, 10}}));
+    for (const auto& a : PixelFont::ACCENTS) {
+        const P b = ink(a.base), c = ink(a.ch);
+        for (const auto& p : b) EXPECT_TRUE(c.count(p)) << utf8(a.ch);  // the base letter is kept whole
+        EXPECT_FALSE(added(a.ch, a.base).empty()) << utf8(a.ch);
+    }
+}
+
+TEST(PixelFont, MetricsAndAtlas) {
+    const Font& f = PixelFont::font();
+    EXPECT_EQ(&f, &PixelFont::font());
+    EXPECT_EQ(f.atlas().width(), 549);
+    EXPECT_EQ(f.atlas().height(), 11);
+    EXPECT_EQ(f.width("Mortier"), 30);
+    EXPECT_EQ(f.width("Mortier", 22), 60);
+    EXPECT_EQ(f.width("Mortier", 21), 30);
+    EXPECT_EQ(f.width("Cap port"), f.width("Cap") + 3 + f.width("port"));
+    EXPECT_EQ(f.width("équipage"), 37);
+    EXPECT_EQ(f.width("’"), f.width("'"));
+    EXPECT_EQ(f.width("–"), f.width("-"));
+    EXPECT_EQ(f.width("\u00A0"), 3);
+    EXPECT_EQ(f.width("\u202F"), 3);
+    EXPECT_EQ(f.glyph(U'’')->x, f.glyph(U'\'')->x);
+    EXPECT_EQ(f.glyph(U'_'), nullptr);
+    EXPECT_EQ(f.glyph(0x1F600), nullptr);
+    EXPECT_EQ(f.width(""), 0);
+    // Every pixel of the atlas is white, ink opaque and the rest transparent.
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 549; ++x) {
+            const Rgba8 p = f.atlas().get(x, y);
+            EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255 && (p.a == 0 || p.a == 255));
+        }
+}
+
+TEST(Utf8, DecodesOneCodePointAtATimeAndResynchronises) {
+    struct Case {
+        std::string in;
+        std::u32string want;
+    };
+    const char32_t X = UTF8_INVALID;
+    const Case cases[] = {
+        {"aé€😀", U"aé€😀"},
+        {"\xC3", {X}},                               // truncated
+        {"\xC3(", {X, U'('}},                        // bad continuation
+        {"\x80z", {X, U'z'}},                        // stray continuation
+        {"\xC0\xAF", {X, X}},                        // overlong
+        {"\xED\xA0\x80", {X, X, X}},                 // surrogate
+        {"\xF4\x90\x80\x80", {X, X, X, X}},          // above U+10FFFF
+        {"\xFF\xFE", {X, X}},
+        {"\xE2\x82", {X, X}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(decode(k.in), k.want) << k.in;
+}
+
+TEST(PixelFont, UnknownAndInvalidCharactersAdvanceZeroInDrawingAndMeasuring) {
+    const std::string clean = "Ohé !";
+    const std::string dirty = "O\xFFh_\xC3\xA9\xE2\x82 !\x80😀";
+    const Font& f = PixelFont::font();
+    EXPECT_EQ(f.width(dirty), f.width(clean));
+    EXPECT_EQ(CardArt::text_w(dirty), CardArt::text_w(clean));
+    Image a(40, 14), b(40, 14);
+    Canvas ca(a), cb(b);
+    CardArt::text(ca, {1, 11}, clean, WHITE);
+    CardArt::text(cb, {1, 11}, dirty, WHITE);
+    EXPECT_EQ(a, b);
+    // What is drawn stays within the measured width.
+    int right = -1;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (a.get(x, y).a) right = std::max(right, x);
+    EXPECT_LT(right, 1 + f.width(clean));
+}
