@@ -169,58 +169,65 @@ void Mixer::callback(void* self, uint8_t* stream, int len) {
     m->mix(out, frames, channels);
 }
 
-float Mixer::next_sample(Slot& s) {
-    float v;
-    if (s.stream) {
-        v = s.s0 + (s.s1 - s.s0) * static_cast<float>(s.pos);
-        s.pos += s.step;
-        while (s.pos >= 1.0) {
-            s.pos -= 1.0;
-            s.s0 = s.s1;
-            if (!s.stream->ring().pop_one(s.s1)) s.s1 = 0.0f;
-        }
-        return v;
-    }
-    const size_t i = static_cast<size_t>(s.pos);
-    const float frac = static_cast<float>(s.pos - static_cast<double>(i));
-    const float a = s.data[i];
-    const float b = i + 1 < s.len ? s.data[i + 1] : (s.loop ? s.data[0] : 0.0f);
-    v = (a + (b - a) * frac) * (1.0f / 32768.0f);
-    s.pos += s.step;
-    if (s.pos >= static_cast<double>(s.len)) {
-        if (s.loop) {
-            s.pos = std::fmod(s.pos, static_cast<double>(s.len));
-        } else {
-            s.active = false;
-        }
-    }
-    return v;
-}
-
 void Mixer::mix(float* out, int frames, int channels) {
-    const size_t total = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+    const size_t ch = static_cast<size_t>(channels);
+    const size_t total = static_cast<size_t>(frames) * ch;
     std::fill(out, out + total, 0.0f);
     const double inv_rate = 1.0 / rate_;
     const float inv_frames = 1.0f / static_cast<float>(frames);
+    constexpr float SCALE = 1.0f / 32768.0f;
     for (Slot& s : slots_) {
         if (!s.active) continue;
-        const double base = s.step;
-        s.step = base * inv_rate;
-        const float g0 = s.gain, dg = (s.target - s.gain) * inv_frames;
-        bool dry = false;
-        for (int f = 0; f < frames && s.active; ++f) {
-            if (s.stream && s.stream->ring().size() == 0) dry = true;
-            const float g = g0 + dg * static_cast<float>(f + 1);
-            out[static_cast<size_t>(f) * static_cast<size_t>(channels)] += next_sample(s) * g;
+        const double step = s.step * inv_rate;
+        const float dg = (s.target - s.gain) * inv_frames;
+        float g = s.gain;
+        if (s.stream) {
+            SampleRing& ring = s.stream->ring();
+            bool dry = false;
+            double pos = s.pos;
+            for (int f = 0; f < frames; ++f) {
+                g += dg;
+                out[static_cast<size_t>(f) * ch] += (s.s0 + (s.s1 - s.s0) * static_cast<float>(pos)) * g;
+                pos += step;
+                while (pos >= 1.0) {
+                    pos -= 1.0;
+                    s.s0 = s.s1;
+                    if (!ring.pop_one(s.s1)) {
+                        s.s1 = 0.0f;
+                        dry = true;
+                    }
+                }
+            }
+            s.pos = pos;
+            if (dry) underruns_.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            const int16_t* data = s.data;
+            const size_t len = s.len;
+            const double end = static_cast<double>(len);
+            double pos = s.pos;
+            for (int f = 0; f < frames; ++f) {
+                g += dg;
+                const size_t i = static_cast<size_t>(pos);
+                const float frac = static_cast<float>(pos - static_cast<double>(i));
+                const float a = data[i];
+                const float b = i + 1 < len ? data[i + 1] : (s.loop ? data[0] : 0.0f);
+                out[static_cast<size_t>(f) * ch] += (a + (b - a) * frac) * (g * SCALE);
+                pos += step;
+                if (pos >= end) {
+                    if (!s.loop) {
+                        s.active = false;
+                        break;
+                    }
+                    pos = std::fmod(pos, end);
+                }
+            }
+            s.pos = pos;
         }
-        s.step = base;
         s.gain = s.target;
-        if (dry) underruns_.fetch_add(1, std::memory_order_relaxed);
     }
-    for (int f = 0; f < frames; ++f) {
-        float& v = out[static_cast<size_t>(f) * static_cast<size_t>(channels)];
-        v = std::clamp(v, -1.0f, 1.0f);
-        for (int c = 1; c < channels; ++c) out[static_cast<size_t>(f) * static_cast<size_t>(channels) + static_cast<size_t>(c)] = v;
+    for (size_t f = 0; f < total; f += ch) {
+        const float v = std::clamp(out[f], -1.0f, 1.0f);
+        for (size_t c = 0; c < ch; ++c) out[f + c] = v;
     }
 }
 

@@ -121,7 +121,6 @@ private:
 
     static void callback(void* self, uint8_t* stream, int len);
     void mix(float* out, int frames, int channels);
-    float next_sample(Slot& s);
 
     mutable std::mutex mu_;
     std::array<Slot, SLOTS> slots_{};

@@ -48,12 +48,17 @@ std::vector<int16_t> synth_sound(const SfxDef& def, Rng& rng) {
     const int64_t total = s * notes;
     std::vector<int16_t> out(static_cast<size_t>(std::max<int64_t>(total, 0)));
     if (s <= 0) return out;
+    // The note envelope is the same for every note: work it out once.
+    std::vector<double> env(static_cast<size_t>(s));
+    for (int64_t j = 0; j < s; ++j) {
+        const double local = static_cast<double>(j) / static_cast<double>(s);
+        env[static_cast<size_t>(j)] = std::pow(1.0 - local, 1.4) * std::min(1.0, 60.0 * local);
+    }
     double phase = 0, n = 0;
     for (int64_t i = 0; i < total; ++i) {
         const int64_t k = std::min(i / s, notes - 1);
         const double f = def.notes[static_cast<size_t>(k)];
         phase += f / 22050.0;
-        const double local = static_cast<double>(i - k * s) / static_cast<double>(s);
         const double frac = phase - std::floor(phase);
         double value;
         switch (def.wave) {
@@ -65,9 +70,8 @@ std::vector<int16_t> synth_sound(const SfxDef& def, Rng& rng) {
                 value = 1.6 * n;
             }
         }
-        const double env = std::pow(1.0 - local, 1.4) * std::min(1.0, 60.0 * local);
         const double fade = 1.0 - 0.3 * static_cast<double>(i) / static_cast<double>(total);
-        const double v = std::clamp(value * def.volume * env * fade, -1.0, 1.0);
+        const double v = std::clamp(value * def.volume * env[static_cast<size_t>(i - k * s)] * fade, -1.0, 1.0);
         out[static_cast<size_t>(i)] = static_cast<int16_t>(v * 32767.0);
     }
     return out;
