@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr Net::Timing FAST{std::chrono::milliseconds(300), std::chrono::milliseconds(400),
+constexpr Net::Timing FAST{std::chrono::milliseconds(300), std::chrono::milliseconds(600),
                            std::chrono::milliseconds(50)};
 
 // What one Net told Main.
