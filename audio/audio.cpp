@@ -1,7 +1,10 @@
 #include "audio/audio.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <memory>
 #include <mutex>
 
@@ -36,8 +39,14 @@ void Audio::init(AudioSetup setup) {
     ms.mixer = s->mixer.get();
     ms.first_slot = audio::SfxService::SLOTS_USED;
     ms.pools = MusicList::pools();
-    ms.dir = std::string(MusicList::DIR);
-    ms.seed = setup.music_seed;
+    // The music folder sits beside the program.
+    if (char* base = SDL_GetBasePath()) {
+        ms.dir = std::filesystem::path(base) / MusicList::DIR;
+        SDL_free(base);
+    } else {
+        ms.dir = std::string(MusicList::DIR);
+    }
+    ms.seed = setup.music_seed ? setup.music_seed : std::random_device{}();
     ms.defer = std::move(setup.defer);
     s->music = std::make_unique<audio::MusicService>(std::move(ms));
     g = s.release();

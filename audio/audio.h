@@ -27,7 +27,7 @@ struct AudioSetup {
     std::function<void(std::function<void()>)> defer;
     // Real-time monotonic milliseconds; a steady clock when empty.
     std::function<int64_t()> clock_ms;
-    uint64_t music_seed = 0;  // from the non-deterministic source
+    uint64_t music_seed = 0;  // the file draws; 0 takes one from std::random_device
     bool open_device = true;  // false: no output at all (tests, tools)
 };
 

@@ -53,6 +53,7 @@ TEST(SfxSynth, ExactSamples) {
         {"click", 0, 0},
         {"click", 11, 4769},  // the peak: attack just over, phase still below one half
         {"card", 0, 0},
+        {"hammer", 982, 3100},  // a 0 Hz note: the square held at +1
     };
     for (const auto& k : cases) EXPECT_EQ((*sfx.sound(k.name))[k.i], k.v) << k.name << "[" << k.i << "]";
     // Within a 0 Hz note of "hammer" the square holds its level: samples keep
