@@ -68,16 +68,29 @@ std::optional<int64_t> whole_text(std::string_view t) {
     return x;
 }
 
-const ordered_json* find(const CfgSections& cfg, const char* section, const char* key) {
+const std::string* raw(const CfgSections& cfg, const char* section, const char* key) {
     const auto s = cfg.find(section);
     if (s == cfg.end()) return nullptr;
     const auto k = s->second.find(key);
     return k == s->second.end() ? nullptr : &k->second;
 }
 
+std::optional<ordered_json> find(const CfgSections& cfg, const char* section, const char* key) {
+    const std::string* r = raw(cfg, section, key);
+    if (!r) return std::nullopt;
+    ordered_json v = ordered_json::parse(*r, nullptr, false);
+    if (v.is_discarded()) return std::nullopt;  // cannot happen: checked when the file was read
+    return v;
+}
+
 int64_t cfg_int(const CfgSections& cfg, const char* section, const char* key, int64_t def, int64_t lo, int64_t hi) {
-    const ordered_json* v = find(cfg, section, key);
+    const auto v = find(cfg, section, key);
     return v ? safe_int(*v, def, lo, hi) : std::clamp(def, lo, hi);
+}
+
+bool cfg_bool_key(const CfgSections& cfg, const char* section, const char* key, bool def) {
+    const auto v = find(cfg, section, key);
+    return cfg_bool(v ? &*v : nullptr, def);
 }
 
 bool card_id(std::string_view id) { return Cards::id_of(id) != NO_CARD; }
@@ -96,7 +109,7 @@ std::optional<CfgSections> parse_cfg(std::string_view text) {
     if (text.size() > MAX_FILE_BYTES) return std::nullopt;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     CfgSections out;
-    std::map<std::string, ordered_json>* section = nullptr;
+    std::map<std::string, std::string>* section = nullptr;
     while (!text.empty()) {
         const size_t nl = text.find('\n');
         std::string_view line = trim(text.substr(0, nl));
@@ -114,9 +127,8 @@ std::optional<CfgSections> parse_cfg(std::string_view text) {
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
         if (!is_name(key) || value.empty() || !depth_ok(value)) return std::nullopt;
-        ordered_json v = ordered_json::parse(value.begin(), value.end(), nullptr, false);
-        if (v.is_discarded()) return std::nullopt;
-        (*section)[std::string(key)] = std::move(v);
+        if (!ordered_json::accept(value.begin(), value.end())) return std::nullopt;
+        (*section)[std::string(key)] = std::string(value);
     }
     return out;
 }
@@ -188,16 +200,15 @@ ordered_json StoredLook::to_json() const {
                         {"trim", trim},         {"type", type}};
 }
 
-std::optional<Settings> Settings::from_text(std::string_view text, const TextMeasure& measure) {
+namespace {
+
+Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measure) {
     using namespace settings_read;
-    const std::optional<CfgSections> parsed = parse_cfg(text);
-    if (!parsed) return std::nullopt;
-    const CfgSections& c = *parsed;
     Settings s;
 
     s.played = cfg_int(c, "bilan", "parties", 0, 0, 1000000);
     s.won = cfg_int(c, "bilan", "victoires", 0, 0, s.played);
-    if (const ordered_json* d = find(c, "bilan", "duels"); d && d->is_array() && d->size() == 3) {
+    if (const auto d = find(c, "bilan", "duels"); d && d->is_array() && d->size() == 3) {
         for (size_t i = 0; i < 3; ++i) {
             const ordered_json& e = (*d)[i];
             if (!e.is_array() || e.size() != 2) continue;
@@ -208,24 +219,24 @@ std::optional<Settings> Settings::from_text(std::string_view text, const TextMea
     s.camp_round = static_cast<int>(cfg_int(c, "campagne", "manche", 1, 1, 2));
 
     s.level = static_cast<int>(cfg_int(c, "reglages", "niveau", 1, 0, 2));
-    s.sound_on = cfg_bool(find(c, "reglages", "son"), true);
-    s.music_on = cfg_bool(find(c, "reglages", "musique"), s.sound_on);
-    s.hints_on = cfg_bool(find(c, "reglages", "conseils"), true);
+    s.sound_on = cfg_bool_key(c, "reglages", "son", true);
+    s.music_on = cfg_bool_key(c, "reglages", "musique", s.sound_on);
+    s.hints_on = cfg_bool_key(c, "reglages", "conseils", true);
     s.hints_since = cfg_int(c, "reglages", "conseils_depuis", 0, 0, s.played);
     s.speed = static_cast<int>(cfg_int(c, "reglages", "vitesse", 1, 1, 3));
-    s.fullscreen = cfg_bool(find(c, "reglages", "plein_ecran"), false);
+    s.fullscreen = cfg_bool_key(c, "reglages", "plein_ecran", false);
     s.duel_first = static_cast<int>(cfg_int(c, "reglages", "premier", 0, 0, 2));
     s.duel_sea = static_cast<int>(cfg_int(c, "reglages", "mer", 3, 0, 3));
-    if (const ordered_json* n = find(c, "reglages", "navires"); n && n->is_array() && n->size() == 2) {
+    if (const auto n = find(c, "reglages", "navires"); n && n->is_array() && n->size() == 2) {
         for (size_t i = 0; i < 2; ++i) s.duel_ships[i] = static_cast<int>(safe_int((*n)[i], 4, 0, 4));
     }
 
     s.camp_done = static_cast<int>(cfg_int(c, "campagne", "escales", 0, 0, 8));
-    if (const ordered_json* l = find(c, "campagne", "navire")) s.camp_ship = safe_look(*l);
+    if (const auto l = find(c, "campagne", "navire")) s.camp_ship = safe_look(*l);
     s.camp_type = static_cast<int>(cfg_int(c, "campagne", "type", s.camp_ship ? s.camp_ship->type : 0, 0, 3));
     s.camp_coque = static_cast<int>(cfg_int(c, "campagne", "coque", 30, 1, 30));
     s.camp_moral = static_cast<int>(cfg_int(c, "campagne", "moral", 6, 1, 20));
-    if (const ordered_json* p = find(c, "campagne", "paquet"); p && p->is_object()) {
+    if (const auto p = find(c, "campagne", "paquet"); p && p->is_object()) {
         for (auto it = p->begin(); it != p->end(); ++it) {
             if (!card_id(it.key())) continue;
             const int n = static_cast<int>(safe_int(it.value(), 0, 0, 9));
@@ -235,31 +246,35 @@ std::optional<Settings> Settings::from_text(std::string_view text, const TextMea
             else same->second = n;
         }
     }
-    if (const ordered_json* o = find(c, "campagne", "offre"); o && o->is_array() && o->size() == 3 &&
+    if (const auto o = find(c, "campagne", "offre"); o && o->is_array() && o->size() == 3 &&
                                                              std::all_of(o->begin(), o->end(), [](const ordered_json& e) {
                                                                  return e.is_string() && card_id(e.get_ref<const std::string&>());
                                                              })) {
         for (const ordered_json& e : *o) s.camp_offer.push_back(e.get<std::string>());
     }
-    if (const ordered_json* p = find(c, "campagne", "choix"); p && p->is_string()) {
+    if (const auto p = find(c, "campagne", "choix"); p && p->is_string()) {
         const std::string& pick = p->get_ref<const std::string&>();
         if (pick == "reparer" || std::find(s.camp_offer.begin(), s.camp_offer.end(), pick) != s.camp_offer.end())
             s.camp_picked = pick;
     }
 
-    if (const ordered_json* e = find(c, "histoire", "etat")) s.story_st = safe_story(*e);
+    if (const auto e = find(c, "histoire", "etat")) s.story_st = safe_story(*e);
     s.story_type = static_cast<int>(cfg_int(c, "histoire", "type", 0, 0, 3));
 
-    if (const ordered_json* r = find(c, "defi", "records"); r && r->is_object()) {
-        for (auto it = r->begin(); it != r->end(); ++it) {
-            const auto date = whole_text(it.key());
-            if (!date) continue;
-            const int turns = static_cast<int>(safe_int(it.value(), 0, 0, 999));
-            if (turns > 0) s.defi_best[*date] = turns;
+    // One entry per day won: a plain (sorted) tree keeps a long list fast to parse.
+    if (const std::string* text = raw(c, "defi", "records")) {
+        const nlohmann::json r = nlohmann::json::parse(*text, nullptr, false);
+        if (r.is_object()) {
+            for (auto it = r.begin(); it != r.end(); ++it) {
+                const auto date = whole_text(it.key());
+                if (!date) continue;
+                const int turns = static_cast<int>(safe_int(ordered_json(it.value()), 0, 0, 999));
+                if (turns > 0) s.defi_best[*date] = turns;
+            }
         }
     }
 
-    if (const ordered_json* f = find(c, "hauts_faits", "obtenus"); f && f->is_array()) {
+    if (const auto f = find(c, "hauts_faits", "obtenus"); f && f->is_array()) {
         for (const ordered_json& e : *f) {
             if (!e.is_string()) continue;
             const std::string& id = e.get_ref<const std::string&>();
@@ -267,12 +282,20 @@ std::optional<Settings> Settings::from_text(std::string_view text, const TextMea
         }
     }
 
-    if (const ordered_json* a = find(c, "reseau", "adresse"); a && a->is_string()) {
+    if (const auto a = find(c, "reseau", "adresse"); a && a->is_string()) {
         const std::string& ip = a->get_ref<const std::string&>();
-        const bool fits = !measure || measure(ip + "_") <= ADDRESS_MAX_W;
+        const bool fits = !measure || measure(ip + "_") <= Settings::ADDRESS_MAX_W;
         if (!ip.empty() && ip.size() <= 40 && address_chars(ip) && fits) s.net_ip = ip;
     }
     return s;
+}
+
+}  // namespace
+
+std::optional<Settings> Settings::from_text(std::string_view text, const TextMeasure& measure) {
+    const auto parsed = settings_read::parse_cfg(text);
+    if (!parsed) return std::nullopt;
+    return from_cfg(*parsed, measure);
 }
 
 std::string Settings::to_text() const {
@@ -328,9 +351,17 @@ std::string Settings::to_text() const {
     put("type", story_type);
 
     section("defi");
-    ordered_json records = ordered_json::object();
-    for (const auto& [date, turns] : defi_best) records[std::to_string(date)] = turns;
-    put("records", records);
+    // Written by hand: the keys are plain numbers, and a long list would cost
+    // a linear search per entry in an insertion-ordered object.
+    out += "records={";
+    for (auto it = defi_best.begin(); it != defi_best.end(); ++it) {
+        if (it != defi_best.begin()) out += ',';
+        out += '"';
+        out += std::to_string(it->first);
+        out += "\":";
+        out += std::to_string(it->second);
+    }
+    out += "}\n";
 
     section("hauts_faits");
     put("obtenus", feats);
@@ -424,10 +455,10 @@ Settings Settings::load(const fs::path& folder, const TextMeasure& measure, Load
     }
     std::optional<Settings> s;
     if (use_tmp) {
-        s = from_text(*tmp_text, measure);
+        s = from_cfg(*tmp_cfg, measure);
         r.source = SettingsSource::tmp_file;
     } else if (main_cfg) {
-        s = from_text(*main_text, measure);
+        s = from_cfg(*main_cfg, measure);
         r.source = SettingsSource::main_file;
     }
     std::error_code ec;

@@ -123,8 +123,9 @@ namespace settings_read {
 constexpr size_t MAX_FILE_BYTES = 4u << 20;  // a larger file is unreadable
 constexpr int MAX_DEPTH = 16;                // nesting of one value
 
-// INI text -> section -> key -> JSON value; nullopt on any syntax error.
-using CfgSections = std::map<std::string, std::map<std::string, nlohmann::ordered_json>>;
+// INI text -> section -> key -> the value's JSON text, checked; nullopt on
+// any syntax error. Values are turned into trees only when they are read.
+using CfgSections = std::map<std::string, std::map<std::string, std::string>>;
 std::optional<CfgSections> parse_cfg(std::string_view text);
 
 int64_t safe_int(const nlohmann::ordered_json& v, int64_t def, int64_t lo, int64_t hi);
