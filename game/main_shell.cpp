@@ -6,6 +6,7 @@
 
 #include "audio/audio.h"
 #include "game/main.h"
+#include "modes/story.h"
 
 namespace {
 
@@ -318,9 +319,14 @@ double Main::_storm_shown() const {
 Main::MusicWish Main::_music_wish() const {
     if (_in_menu()) return {"title", std::nullopt};
     if (!g || !shown || g->winner >= 0) return {"", std::nullopt};
-    // The eye of the storm: the campaign's second round. The story's fifth
-    // act counts too once the story's chapter table lands.
-    const bool eye = !demo && game_kind == "campagne" && settings.camp_round >= 2;
+    // The eye of the storm: the story's fifth act, or the campaign's second,
+    // stormy round.
+    bool eye = false;
+    if (!demo && game_kind == "histoire" && settings.story_st && !settings.story_st->finished()) {
+        const int64_t ch = settings.story_st->chapter;
+        eye = ch >= 0 && ch < Story::count() && Story::chapter(ch).act == 5;
+    }
+    if (!demo && game_kind == "campagne" && settings.camp_round >= 2) eye = true;
     MusicWish w;
     w.track = eye || shown->clock >= shown->storm_at - 6 ? "tempete" : "battle";
     // Real division: a hull of 29 is a little danger, not all of it.

@@ -7,6 +7,7 @@
 
 #include "fake_host.h"
 #include "game/main.h"
+#include "modes/story.h"
 
 namespace {
 
@@ -307,6 +308,15 @@ TEST_F(Shell, MusicFollowsTheMatch) {
     const auto eye = m._music_wish();
     EXPECT_EQ(eye.track, "tempete");
     EXPECT_NEAR(*eye.intensity, 0.6, 1e-9);
+
+    // The story's last act is the eye of the storm too; its first is not.
+    m.game_kind = "histoire";
+    m.settings.story_st = Story::new_state(StoryShip{});
+    for (int64_t ch = 0; ch < Story::count(); ++ch) {
+        m.settings.story_st->chapter = ch;
+        const bool last_act = Story::chapter(ch).act == 5;
+        EXPECT_EQ(m._music_wish().track, last_act ? "tempete" : "battle") << ch;
+    }
 
     m.g->winner = 0;
     EXPECT_EQ(m._music_wish().track, "");
