@@ -109,6 +109,56 @@ void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy) {
     }
 }
 
+// A colour prepared once per shape: opaque colours are written as they are,
+// translucent ones composited.
+struct Paint {
+    bool opaque;
+    Rgba8 value;
+    SourceOver over;
+    explicit Paint(const Color& c) : opaque(c.a >= 0.999), value(Rgba8::of(c)), over(c) {}
+};
+
+// Large translucent fills over opaque pixels (the usual case on screen) use
+// a table per channel: the result depends on the destination channel alone,
+// and the table gives exactly what the per-pixel formula gives.
+constexpr int LUT_AREA = 2048;
+
+void fill_paint(Image& im, PixRect p, const Paint& paint) {
+    p = clip(p, im.width(), im.height());
+    if (p.empty()) return;
+    if (paint.opaque) {
+        Rgba8* first = im.row(p.y) + p.x;
+        std::fill_n(first, p.w, paint.value);
+        for (int y = p.y + 1; y < p.y + p.h; ++y)
+            std::copy_n(first, p.w, im.row(y) + p.x);  // a memmove: Rgba8 is trivially copyable
+        return;
+    }
+    const SourceOver& s = paint.over;
+    if (p.w * p.h >= LUT_AREA) {
+        uint8_t lr[256], lg[256], lb[256];
+        for (int v = 0; v < 256; ++v) {
+            Rgba8 d{static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 255};
+            s.over(d);
+            lr[v] = d.r, lg[v] = d.g, lb[v] = d.b;
+        }
+        for (int y = p.y; y < p.y + p.h; ++y) {
+            Rgba8* row = im.row(y) + p.x;
+            for (int x = 0; x < p.w; ++x) {
+                Rgba8& d = row[x];
+                if (d.a == 255)
+                    d = {lr[d.r], lg[d.g], lb[d.b], 255};
+                else
+                    s.over(d);
+            }
+        }
+        return;
+    }
+    for (int y = p.y; y < p.y + p.h; ++y) {
+        Rgba8* row = im.row(y) + p.x;
+        for (int x = 0; x < p.w; ++x) s.over(row[x]);
+    }
+}
+
 }  // namespace
 
 Canvas::Canvas(Image& img, const Affine& base, const Color& tint)
@@ -127,18 +177,8 @@ PixRect Canvas::_pixels(const Rect& r) const {
 }
 
 void Canvas::_fill(PixRect p, const Color& c) {
-    p = clip(p, img_->width(), img_->height());
-    if (p.empty() || !(c.a > 0)) return;
-    if (c.a >= 0.999) {
-        const Rgba8 v = Rgba8::of(c);
-        for (int y = p.y; y < p.y + p.h; ++y) std::fill_n(img_->row(y) + p.x, p.w, v);
-        return;
-    }
-    const SourceOver s(c);
-    for (int y = p.y; y < p.y + p.h; ++y) {
-        Rgba8* row = img_->row(y) + p.x;
-        for (int x = 0; x < p.w; ++x) s.over(row[x]);
-    }
+    if (!(c.a > 0)) return;
+    fill_paint(*img_, p, Paint(c));
 }
 
 void Canvas::fill_rect(const Rect& r, const Color& colour) {
@@ -233,22 +273,34 @@ void Canvas::draw_text(const Font& font, Vec2 pos, std::string_view text, TextAl
     const Vec2 o = xf_.apply(pos);
     const double sx = std::fabs(xf_.xx), sy = std::fabs(xf_.yy);
     const int pw = std::max(1, floor_px(k * sx)), ph = std::max(1, floor_px(k * sy));
-    // At a horizontal scale of 1 the font pixels of a run tile exactly, so a
-    // run is one fill; otherwise every pixel is placed on its own.
-    const bool runs_tile = sx == 1.0;
+    const Paint paint(c);
+    if (sx == 1.0 && sy == 1.0) {
+        // Unscaled (the usual case): every font pixel lands on whole-pixel
+        // offsets from the floored origin, and the pixels of a run tile
+        // exactly, so a run is one fill computed in whole numbers.
+        const int ox = floor_px(o.x), oy = floor_px(o.y);
+        int64_t pen = 0;
+        for (size_t i = 0; i < text.size();) {
+            const Glyph* g = font.glyph(utf8_next(text, i));
+            if (!g) continue;
+            for (const InkRun& run : font.runs(*g)) {
+                const int64_t left = ox + pen + static_cast<int64_t>(run.gx) * k;
+                fill_paint(*img_, {static_cast<int>(left), oy + (run.gy - PixelFont::ASCENT) * k, k * run.len, k},
+                           paint);
+            }
+            pen += static_cast<int64_t>(g->advance) * k;
+            if (ox + pen > img_->width()) break;  // the rest falls right of the image
+        }
+        return;
+    }
     int64_t pen = 0;
     for (size_t i = 0; i < text.size();) {
         const Glyph* g = font.glyph(utf8_next(text, i));
         if (!g) continue;
         for (const InkRun& run : font.runs(*g)) {
             const int top = floor_px(o.y + (run.gy - PixelFont::ASCENT) * k * sy);
-            if (runs_tile) {
-                const int left = floor_px(o.x + static_cast<double>(pen + run.gx * k));
-                _fill({left, top, pw * run.len, ph}, c);
-            } else {
-                for (int gx = run.gx; gx < run.gx + run.len; ++gx)
-                    _fill({floor_px(o.x + static_cast<double>(pen + gx * k) * sx), top, pw, ph}, c);
-            }
+            for (int gx = run.gx; gx < run.gx + run.len; ++gx)
+                fill_paint(*img_, {floor_px(o.x + static_cast<double>(pen + gx * k) * sx), top, pw, ph}, paint);
         }
         pen += static_cast<int64_t>(g->advance) * k;
     }
@@ -267,6 +319,7 @@ void Canvas::fill_polygon(std::span<const Vec2> points, const Color& colour) {
     }
     const int y0 = std::max(0, floor_px(lo)), y1 = std::min(img_->height(), ceil_px(hi));
     const size_t n = pts_.size();
+    const Paint paint(c);
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5;
         xs_.clear();
@@ -281,7 +334,7 @@ void Canvas::fill_polygon(std::span<const Vec2> points, const Color& colour) {
         std::sort(xs_.begin(), xs_.end());
         for (size_t j = 0; j + 1 < xs_.size(); j += 2) {
             const int xa = ceil_px(xs_[j] - 0.5), xb = ceil_px(xs_[j + 1] - 0.5);
-            _fill({xa, y, xb - xa, 1}, c);
+            fill_paint(*img_, {xa, y, xb - xa, 1}, paint);
         }
     }
 }
