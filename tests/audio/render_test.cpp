@@ -134,17 +134,43 @@ double energy(const std::vector<float>& b, size_t from, size_t n, double f) {
 }
 }  // namespace
 
-TEST(Render, TitleLoopPlaysTheScore) {
-    MusicRenderer r;
-    ASSERT_TRUE(r.render_title(TRACKS[0]));
-    const size_t step = 7190;
-    EXPECT_EQ(r.mix.size(), 128 * step);
-    // Every note of the melody rings at its own pitch, not a semitone off.
-    for (const Note& n : parse_melody(TRACKS[0].lead)) {
-        const size_t from = n.start * step + 400;
-        const double e = energy(r.lead, from, 2048, midi_hz(n.midi));
-        EXPECT_GT(e, 4 * energy(r.lead, from, 2048, midi_hz(n.midi + 1))) << "note at step " << n.start;
-        EXPECT_GT(e, 4 * energy(r.lead, from, 2048, midi_hz(n.midi - 1))) << "note at step " << n.start;
+TEST(Render, EachTrackPlaysItsScore) {
+    for (const TrackScore& t : TRACKS) {
+        MusicRenderer r;
+        ASSERT_TRUE(t.name == "title" ? r.render_title(t) : r.render_battle(t));
+        const size_t step = static_cast<size_t>(step_samples(t.tempo));
+        EXPECT_EQ(r.mix.size(), 128 * step);
+        EXPECT_EQ(r.drums.size(), 128 * step);
+        // Every note of the melody rings at its own pitch, not a semitone off.
+        for (const Note& n : parse_melody(t.lead)) {
+            const size_t from = static_cast<size_t>(n.start) * step + 400;
+            const double e = energy(r.lead, from, 2048, midi_hz(n.midi));
+            EXPECT_GT(e, 4 * energy(r.lead, from, 2048, midi_hz(n.midi + 1))) << t.name << " step " << n.start;
+            EXPECT_GT(e, 4 * energy(r.lead, from, 2048, midi_hz(n.midi - 1))) << t.name << " step " << n.start;
+        }
+    }
+}
+
+TEST(Render, HeavyAddsTheFifthAndTheExtraKicksOnly) {
+    TrackScore light = TRACKS[2];
+    light.heavy = false;
+    MusicRenderer heavy_r, light_r;
+    ASSERT_TRUE(heavy_r.render_battle(TRACKS[2]));
+    ASSERT_TRUE(light_r.render_battle(light));
+    const size_t step = 4410;
+    auto diff = [&](const std::vector<float>& a, const std::vector<float>& b, size_t bar, int k) {
+        double d = 0;
+        for (size_t i = (bar * 8 + static_cast<size_t>(k)) * step, e = i + step; i < e; ++i)
+            d = std::max(d, static_cast<double>(std::abs(a[i] - b[i])));
+        return d;
+    };
+    for (size_t bar : {0u, 5u, 15u}) {
+        for (int k = 0; k < 8; ++k) {
+            const bool fifth = k == 0 || k == 1 || k == 4 || k == 5;  // two steps from 0 and 4
+            EXPECT_EQ(diff(heavy_r.mix, light_r.mix, bar, k) > 1e-3, fifth) << "bar " << bar << " step " << k;
+            const bool kick = k == 3 || k == 7;
+            EXPECT_EQ(diff(heavy_r.drums, light_r.drums, bar, k) > 1e-3, kick) << "bar " << bar << " step " << k;
+        }
     }
 }
 

@@ -132,8 +132,7 @@ TEST(SfxPlay, EightVoicesThenDropped) {
     EXPECT_EQ(sfx.busy_voices(), 8);
     sfx.play("crack");
     EXPECT_EQ(sfx.last_voice(), -1);  // ninth: dropped
-    c.ms += 30;                       // "grape" (0.1 s) is over by now
-    c.ms += 80;
+    c.ms += 110;  // "grape" (0.1 s) is over by now, and its voice free
     sfx.play("crack");
     EXPECT_GE(sfx.last_voice(), 0);
     // The dropped request still counted as a start for the repeat rule.
