@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "art/card_art.h"
 #include "modes/feats.h"
 #include "rules/cards.h"
 
@@ -284,7 +285,9 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
 
     if (const auto a = find(c, "reseau", "adresse"); a && a->is_string()) {
         const std::string& ip = a->get_ref<const std::string&>();
-        const bool fits = !measure || measure(ip + "_") <= Settings::ADDRESS_MAX_W;
+        const std::string with_cursor = ip + "_";
+        const double w = measure ? static_cast<double>(measure(with_cursor)) : CardArt::text_w(with_cursor);
+        const bool fits = w <= static_cast<double>(Settings::ADDRESS_MAX_W);
         if (!ip.empty() && ip.size() <= 40 && address_chars(ip) && fits) s.net_ip = ip;
     }
     return s;

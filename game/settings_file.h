@@ -102,9 +102,8 @@ struct Settings {
     };
 
     // Reads the settings of a data folder. Never throws; anything unusable
-    // falls back to its default. `measure` gives a text's width in the
-    // bitmap font, for the address check (Main passes the game's font; with
-    // none, only the address's length and characters are checked).
+    // falls back to its default. `measure` gives a text's width for the
+    // address check; without one, the game's bitmap font measures it.
     static Settings load(const std::filesystem::path& folder, const TextMeasure& measure = {},
                          LoadReport* report = nullptr);
     // Writes the whole file through ".tmp"; false when the values could not be

@@ -243,6 +243,8 @@ std::array<std::string, 3> Campaign::offers(int64_t i, int64_t seed) {
     return out;
 }
 
+const std::array<std::string_view, 27>& Campaign::sorted_card_ids() { return SORTED_CARD_IDS; }
+
 int64_t Campaign::days_from_civil(int64_t y, int64_t m, int64_t d) {
     // Whole-day arithmetic on the proleptic Gregorian calendar: no seconds,
     // no time zone, no library date type with a narrow year range.

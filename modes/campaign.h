@@ -107,6 +107,8 @@ struct Campaign {
                               int64_t manche = 1);
     static std::vector<std::string> spoils(int64_t i);
     static std::array<std::string, 3> offers(int64_t i, int64_t seed);
+    // Every card id in ascending code-point order (the catalogue the offers draw from).
+    static const std::array<std::string_view, 27>& sorted_card_ids();
 
     // Daily challenge: pure functions of the date written as YYYYMMDD.
     static int64_t day_number(int64_t seed);

@@ -555,3 +555,13 @@ TEST(SettingsCorpus, EveryFileReadsSafely) {
     }
     EXPECT_GT(files, 0);
 }
+
+// Without a measure of its own, the address is measured in the game's font.
+TEST(SettingsRead, AddressMeasuredInTheGameFont) {
+    const auto narrow = Settings::from_text("[reseau]\nadresse=\"192.168.100.200\"\n");
+    ASSERT_TRUE(narrow);
+    EXPECT_EQ(narrow->net_ip, "192.168.100.200");
+    const auto wide = Settings::from_text("[reseau]\nadresse=\"" + std::string(40, 'M') + "\"\n");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->net_ip, "127.0.0.1");
+}

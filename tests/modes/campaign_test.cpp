@@ -6,6 +6,8 @@
 #include <set>
 
 #include "modes/campaign.h"
+#include "rules/cards.h"
+#include "rules/game_state.h"
 #include "rules/ship_types.h"
 
 using nlohmann::ordered_json;
@@ -292,4 +294,55 @@ TEST(Daily, RulesTableIntegrity) {
         for (size_t k = static_cast<size_t>(r.deck_n); k < r.deck.size(); ++k) EXPECT_TRUE(r.deck[k].id.empty());
     }
     EXPECT_EQ(names.size(), 15u);
+}
+
+// Against the rules themselves: the tables name real cards, and the setups
+// build the matches they describe.
+TEST(Campaign, TablesNameRealCards) {
+    std::vector<std::string_view> ids;
+    for (const CardRecord& c : Cards::CARDS) ids.push_back(c.id);
+    std::sort(ids.begin(), ids.end());
+    const auto& sorted = Campaign::sorted_card_ids();
+    EXPECT_TRUE(std::equal(ids.begin(), ids.end(), sorted.begin(), sorted.end()));
+    for (const CampaignFoe& f : Campaign::FOES)
+        for (const DeckExtra& e : f.side.deck) EXPECT_NE(Cards::id_of(e.id), NO_CARD) << e.id;
+    for (const DailyRule& r : Campaign::DAILY_RULES)
+        for (int k = 0; k < r.deck_n; ++k) EXPECT_NE(Cards::id_of(r.deck[static_cast<size_t>(k)].id), NO_CARD);
+}
+
+TEST(Campaign, NewGameSailsTheCaptainsShip) {
+    const ordered_json mine = {{"type", 3}, {"coque", 18}, {"moral", 10}, {"deck", {{"rhum", 1}}}};
+    const GameState a = Campaign::new_game(0, 4242, mine);
+    const GameState b = Campaign::new_game(0, 4242, mine);
+    EXPECT_EQ(a.signature(), b.signature());
+    EXPECT_EQ(a.ship(1).name, "La Pie Voleuse");
+    EXPECT_EQ(a.ship(1).type, 2);
+    EXPECT_EQ(a.ship(1).coque, 21);
+    EXPECT_EQ(a.ship(0).coque, 18);
+    EXPECT_EQ(a.ship(0).type, 3);
+    EXPECT_EQ(a.current, 0);
+    EXPECT_EQ(a.wind, 0);
+    EXPECT_EQ(a.houle, 0);
+    // the standard 54 cards and the extras, minus the hand drawn
+    EXPECT_EQ(a.decks[1].size() + a.hands[1].size(), 54u + 3u);
+    EXPECT_EQ(a.decks[0].size() + a.hands[0].size(), 54u + 1u);
+    const GameState storm = Campaign::new_game(6, 4242, {}, 2);
+    EXPECT_EQ(storm.ship(1).coque, 30);
+    EXPECT_EQ(storm.ship(1).name, "La Vipère Sanglante");
+}
+
+TEST(Daily, SameDateSameMatch) {
+    const int64_t seed = 20261225;
+    const GameState a = GameState::new_game(seed, 0, Campaign::daily_setup(Campaign::daily_foe(seed), seed));
+    const GameState b = GameState::new_game(seed, 0, Campaign::daily_setup(Campaign::daily_foe(seed), seed));
+    EXPECT_EQ(a.signature(), b.signature());
+    EXPECT_EQ(a.ship(1).name, "La Sirène des Brumes");
+    EXPECT_EQ(a.ship(0).type, 1);
+    EXPECT_EQ(a.decks[0].size() + a.hands[0].size(), 54u + 4u);
+    // rule 4: even a chébec keeps only 3 crew
+    int64_t s4 = 19700101;
+    while (Campaign::daily_rule_index(s4) != 4 || Campaign::daily_type(s4) != 3) ++s4;
+    const GameState c = GameState::new_game(s4, 0, Campaign::daily_setup(Campaign::daily_foe(s4), s4));
+    EXPECT_EQ(c.ship(0).moral, 3);
+    EXPECT_EQ(c.ship(1).moral, 3);
 }
