@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <set>
 
 #include "art/canvas.h"
@@ -82,6 +83,37 @@ TEST(Sailor, StandingSailorPixelByPixel) {
         if (y == 43 && im.get(x, y) == skin) left = std::min(left, x);
     EXPECT_EQ(lowest, 49);
     EXPECT_EQ(left, 10);
+}
+
+TEST(Sailor, ExactPixelsPerPose) {
+    // Look 0 at (6, 14) and t = 0 (phase 0, the first half of the cycle):
+    // a grown sailor's head is at row 7, a child's at row 9.
+    const Rgba8 skin = Rgba8::of(Pal::SKINS[0]), hip = Rgba8::of(Pal::SKINS[0].darkened(0.1));
+    const Rgba8 shirt = Rgba8::of(Pal::SHIRTS[0]), hat = Rgba8::of(Pal::HATS[0]), legs = rgb(0x2b2a33);
+    const Rgba8 none{};
+    struct Case {
+        int64_t look;
+        std::string_view pose;
+        std::vector<std::tuple<int, int, Rgba8>> px;
+    };
+    const Case cases[] = {
+        {0, "stand", {{8, 11, hip}, {6, 12, legs}, {7, 12, none}, {8, 13, legs}}},
+        {0, "port", {{8, 11, hip}, {9, 11, none}}},
+        {0, "walk", {{7, 12, legs}, {7, 13, legs}, {6, 12, none}, {8, 12, none}}},
+        {0, "climb", {{5, 8, skin}, {9, 7, skin}, {8, 10, shirt}}},
+        {0, "cheer", {{5, 6, skin}, {5, 7, skin}, {9, 7, skin}, {9, 8, skin}, {9, 6, none}}},
+        {0, "pump", {{9, 8, skin}, {10, 8, Rgba8::of(Pal::WOOD_DARK)}, {9, 10, none}}},
+        {0, "helm", {{9, 10, skin}, {9, 8, none}}},
+        {0, "row", {{6, 9, skin}, {6, 11, shirt}, {8, 13, shirt}, {9, 12, skin}, {6, 14, none}}},
+        {0, "swim", {{6, 12, skin}, {7, 13, skin}, {6, 11, hat}, {5, 11, skin}, {8, 12, skin}, {6, 10, none}}},
+        {0, "dead", {{3, 13, shirt}, {7, 13, shirt}, {8, 13, skin}, {9, 13, skin}, {2, 13, none}, {10, 13, none}}},
+        {KID, "stand", {{6, 9, skin}, {6, 10, skin}, {6, 11, shirt}, {7, 12, hip}, {8, 11, none}, {6, 13, legs}, {7, 13, legs}}},
+        {KID, "climb", {{5, 10, skin}, {8, 9, skin}}},
+    };
+    for (const Case& k : cases) {
+        const Image im = draw(k.look, k.pose);
+        for (const auto& [x, y, want] : k.px) EXPECT_EQ(im.get(x, y), want) << k.look << " " << k.pose << " " << x << "," << y;
+    }
 }
 
 TEST(Sailor, LooksShowOnTheFigure) {

@@ -35,7 +35,10 @@ void sheet_palette(Canvas& c) {
     for (size_t i = 0; i < std::size(named); ++i) {
         const double x = 8 + static_cast<double>(i % 7) * 90, y = 6 + static_cast<double>(i / 7) * 26;
         swatch(c, x, y, named[i].second);
-        CardArt::text(c, {x + 20, y + 12}, named[i].first, LABEL);
+        std::string label(named[i].first);
+        for (char& ch : label)
+            if (ch == '_') ch = ' ';  // the font has no underscore
+        CardArt::text(c, {x + 20, y + 12}, label, LABEL);
     }
     double y = 62;
     row(c, y, "FIRE", Pal::FIRE), y += 22;
@@ -47,7 +50,7 @@ void sheet_palette(Canvas& c) {
     row(c, y, "HATS", Pal::HATS), y += 22;
 
     // Flags as three bands, and the lightened / darkened / blended ramps.
-    CardArt::text(c, {260, 74}, "FLAG_COLORS", LABEL);
+    CardArt::text(c, {260, 74}, "FLAG COLORS", LABEL);
     for (size_t f = 0; f < Pal::FLAG_COLORS.size(); ++f)
         for (size_t b = 0; b < 3; ++b)
             Pal::r(c, 260 + 34.0 * static_cast<double>(f), 80 + 6.0 * static_cast<double>(b), 28, 6, Pal::FLAG_COLORS[f][b]);
@@ -57,7 +60,7 @@ void sheet_palette(Canvas& c) {
         Pal::r(c, 260 + i * 16, 140, 16, 12, Pal::WOOD.darkened(i / 10.0));
         Pal::r(c, 260 + i * 16, 154, 16, 12, Pal::lerp_col(Pal::BLUE, Pal::GOLD, i / 10.0));
     }
-    CardArt::text(c, {260, 186}, "SAILOR_OUTLINE, barbe, cheveux, pompon, pantalon, chaud", LABEL);
+    CardArt::text(c, {260, 186}, "contour du marin, barbe, cheveux, pompon, pantalon, chaud", LABEL);
     const Color extra[] = {ShipArt::SAILOR_OUTLINE, ShipArt::BEARD,    ShipArt::HAIR,     ShipArt::POMPOM,
                            ShipArt::TROUSERS,       ShipArt::HOT_SHIRT, ShipArt::HOT_SKIN};
     for (size_t i = 0; i < std::size(extra); ++i) swatch(c, 260 + 22.0 * static_cast<double>(i), 192, extra[i]);
@@ -65,10 +68,10 @@ void sheet_palette(Canvas& c) {
     const Color inks[] = {CardArt::INK_COQUE, CardArt::INK_MORAL, CardArt::INK_OR, CardArt::TXT, CardArt::DIM};
     for (size_t i = 0; i < std::size(inks); ++i) swatch(c, 260 + 22.0 * static_cast<double>(i), 234, inks[i]);
     // hash3 as noise: should look even, without stripes.
-    CardArt::text(c, {420, 228}, "hash3", LABEL);
-    for (int j = 0; j < 96; ++j)
-        for (int i = 0; i < 200; ++i) {
+    CardArt::text(c, {260, 272}, "hash3", LABEL);
+    for (int j = 0; j < 72; ++j)
+        for (int i = 0; i < 360; ++i) {
             const int64_t v = Pal::hash3(i, j, 7) % 256;
-            Pal::px(c, 420 + i, 234 + j, Color{v / 255.0, v / 255.0, v / 255.0, 1});
+            Pal::px(c, 260 + i, 278 + j, Color{v / 255.0, v / 255.0, v / 255.0, 1});
         }
 }
