@@ -202,6 +202,10 @@ public:
     // Settings and progress
     Settings settings;
 
+    // Network play
+    int64_t net_game_id = 0;
+    bool net_pause_sent = false;  // the pause state last sent to the peer
+
     // The non-deterministic source of the shell and menus (never the match's).
     std::mt19937_64 rand_src;
 

@@ -130,8 +130,14 @@ void Main::frame(double dt) {
         if (w != fit_size[0] || h != fit_size[1]) _fit_scale();
     }
 
-    // 4. The pause notice to the peer: wired with the link.
     _step(4);
+    if (_net_game()) {
+        const bool held = (paused || mode == "rules") && g && g->winner < 0;
+        if (held != net_pause_sent) {
+            net_pause_sent = held;
+            net.send({{"t", "pause"}, {"on", held}, {"gid", net_game_id}});
+        }
+    }
 
     _step(5);
     ease(demo_fade, demo_fade_to, (demo_swap > 0 ? 3.0 : 2.0) * dt);
@@ -221,10 +227,9 @@ void Main::redraw() {
 }
 
 void Main::key_down(const KeyEvent& k) {
-    if (k.repeat) return;
     const bool alt_enter = k.alt && (k.key == Key::enter || k.key == Key::kp_enter);
     if (k.key == Key::f11 || alt_enter) {
-        _toggle_fullscreen();
+        if (!k.repeat) _toggle_fullscreen();
         return;
     }
     // The other keys go to the match input and the menus once they land.

@@ -4,6 +4,14 @@ if(TARGET fulgades)
   set_tests_properties(smoke_window PROPERTIES LABELS "game;smoke" SKIP_RETURN_CODE 77 TIMEOUT 60)
 endif()
 
+# The desktop host's key translation, built from the host's own source.
+if(TARGET fulgades)
+  add_executable(tests_sdl_keys ${CMAKE_CURRENT_LIST_DIR}/sdl/keys_test.cpp ${FULGADES_ROOT}/app/sdl_host.cpp)
+  target_link_libraries(tests_sdl_keys PRIVATE fulgades_main SDL2::SDL2 GTest::gtest GTest::gtest_main)
+  fulgades_warnings(tests_sdl_keys)
+  gtest_discover_tests(tests_sdl_keys DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+endif()
+
 # Under ThreadSanitizer the worker and deferred-call tests run again on their
 # own, with a label of their own (scripts/test builds only tests_game there).
 if(FULGADES_TSAN AND TARGET tests_game)

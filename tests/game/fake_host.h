@@ -44,9 +44,11 @@ public:
         mode_ = mode;
         ++mode_changes;
     }
-    bool is_fullscreen() const override { return false; }
-    void set_fullscreen(bool) override {}
-    bool has_display() const override { return false; }
+    bool is_fullscreen() const override { return full; }
+    void set_fullscreen(bool on) override {
+        if (display) full = on;
+    }
+    bool has_display() const override { return display; }
     double time_scale() const override { return scale_; }
     void set_time_scale(double s) override { scale_ = s; }
     int64_t clock_ms() const override { return static_cast<int64_t>(now_ms_); }
@@ -65,6 +67,10 @@ public:
     }
 
     HostQueue queue;
+    // A window the test pretends to have (set after Main::start, so that no
+    // sound device is opened).
+    bool display = false;
+    bool full = false;
     double mx = 0, my = 0;
     int mode_changes = 0;
     bool quit_asked = false;

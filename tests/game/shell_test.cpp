@@ -3,7 +3,10 @@
 // thunder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 #include "fake_host.h"
 #include "game/main.h"
@@ -356,6 +359,82 @@ TEST_F(Shell, FullScreenNeedsADisplay) {
     m.settings.fullscreen = false;
     m.key_down({Key::f11, Key::f11});
     EXPECT_FALSE(m.settings.fullscreen) << "no window, nothing to follow";
+    EXPECT_FALSE(std::filesystem::exists(host.data_folder() / "fulgades.cfg"));
+}
+
+TEST_F(Shell, FullScreenToggleFollowsTheWindowAndIsSaved) {
+    host.display = true;
+    const auto cfg = host.data_folder() / "fulgades.cfg";
+    m.key_down({Key::f11, Key::f11});
+    EXPECT_TRUE(host.full);
+    EXPECT_TRUE(m.settings.fullscreen);
+    EXPECT_TRUE(Settings::load(host.data_folder()).fullscreen);
+
+    KeyEvent held{Key::f11, Key::f11};
+    held.repeat = true;
+    m.key_down(held);
+    EXPECT_TRUE(host.full) << "a held key toggles once";
+
+    KeyEvent alt_enter{Key::kp_enter, Key::kp_enter};
+    alt_enter.alt = true;
+    m.key_down(alt_enter);
+    EXPECT_FALSE(host.full);
+    EXPECT_FALSE(Settings::load(host.data_folder()).fullscreen);
+    EXPECT_TRUE(std::filesystem::exists(cfg));
+}
+
+TEST(ShellStart, AStoredFullScreenIsAppliedOnceStartUpHasFinished) {
+    FakeHost host;
+    Settings stored;
+    stored.fullscreen = true;
+    stored.speed = 2;
+    ASSERT_TRUE(stored.save(host.data_folder()));
+    Main m{host};
+    m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.start();
+    EXPECT_EQ(host.time_scale(), 2.0);
+    host.display = true;
+    EXPECT_FALSE(host.full) << "deferred to the host's next idle moment";
+    host.run(m, 1);
+    EXPECT_TRUE(host.full);
+}
+
+TEST_F(Shell, ANetworkMatchTellsThePeerWhenItPauses) {
+    Net peer;
+    ASSERT_TRUE(m.net.host(0));
+    const int port = m.net.local_port();
+    ASSERT_GT(port, 0);
+    ASSERT_TRUE(peer.join("127.0.0.1", port));
+    std::vector<nlohmann::ordered_json> got;
+    peer.message = [&](const nlohmann::ordered_json& msg) { got.push_back(msg); };
+    for (int i = 0; i < 400 && !(m.net.connected && peer.connected); ++i) {
+        m.net.poll();
+        peer.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(m.net.connected && peer.connected);
+
+    start_duel();
+    m.game_kind = "reseau";
+    m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.net_game_id = 7;
+    const auto pump = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            host.run(m, 1);
+            peer.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    pump(5);
+    EXPECT_TRUE(got.empty()) << "nothing to say while playing";
+    m.paused = true;
+    pump(30);
+    m.paused = false;
+    pump(30);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (nlohmann::ordered_json{{"t", "pause"}, {"on", true}, {"gid", 7}}));
+    EXPECT_EQ(got[1], (nlohmann::ordered_json{{"t", "pause"}, {"on", false}, {"gid", 7}}));
+    m.exit();
 }
 
 }  // namespace

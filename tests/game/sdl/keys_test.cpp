@@ -1,0 +1,38 @@
+// The desktop host's key translation: letters by layout, digits by place, so
+// that the row of digits works on AZERTY where it types "&é\"'(" unshifted.
+#include <gtest/gtest.h>
+
+#include "app/sdl_host.h"
+
+namespace {
+
+TEST(SdlKeys, LayoutKeysByWhatTheyType) {
+    struct Case {
+        SDL_Keycode sym;
+        Key want;
+    };
+    const Case cases[] = {
+        {SDLK_a, Key::a},         {SDLK_z, Key::z},           {SDLK_0, Key::d0},
+        {SDLK_9, Key::d9},        {SDLK_KP_ENTER, Key::kp_enter}, {SDLK_RETURN, Key::enter},
+        {SDLK_F11, Key::f11},     {SDLK_ESCAPE, Key::escape}, {SDLK_PERIOD, Key::period},
+        {SDLK_AMPERSAND, Key::other},  // AZERTY's unshifted "1" place
+        {SDLK_QUOTEDBL, Key::other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_from_sdl(c.sym), c.want) << SDL_GetKeyName(c.sym);
+}
+
+TEST(SdlKeys, PhysicalKeysByPlace) {
+    struct Case {
+        SDL_Scancode code;
+        Key want;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_1, Key::d1},   {SDL_SCANCODE_9, Key::d9},   {SDL_SCANCODE_0, Key::d0},
+        {SDL_SCANCODE_Q, Key::q},    {SDL_SCANCODE_A, Key::a},    {SDL_SCANCODE_KP_1, Key::kp1},
+        {SDL_SCANCODE_KP_0, Key::kp0}, {SDL_SCANCODE_F1, Key::f1}, {SDL_SCANCODE_F12, Key::f12},
+        {SDL_SCANCODE_KP_ENTER, Key::kp_enter}, {SDL_SCANCODE_GRAVE, Key::other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(key_from_scancode(c.code), c.want) << SDL_GetScancodeName(c.code);
+}
+
+}  // namespace
