@@ -46,8 +46,8 @@ struct CardExtras {
 
 // What a caller knows of the live card when it asks for its text.
 struct TextEx {
-    std::optional<std::int64_t> o;
-    std::optional<std::int64_t> m;
+    std::optional<std::int64_t> o{};
+    std::optional<std::int64_t> m{};
     std::int64_t c = 0;  // conditional part of the value
     bool nl = false;     // no leak line
     bool cap = false;    // the value was clamped

@@ -115,8 +115,9 @@ SideSetup SideSetup::from_json(const json& j) {
         for (auto e = it->begin(); e != it->end() && room > 0; ++e) {
             const CardId c = Cards::id_of(e.key());
             if (c == NO_CARD || !e->is_number_integer()) continue;  // unknown ids are ignored
-            std::int64_t n = e->is_number_unsigned() ? room : e->get<std::int64_t>();
-            n = std::clamp<std::int64_t>(n, 0, room);
+            std::int64_t n = 0;
+            if (e->is_number_unsigned()) n = static_cast<std::int64_t>(std::min<std::uint64_t>(e->get<std::uint64_t>(), room));
+            else n = std::clamp<std::int64_t>(e->get<std::int64_t>(), 0, room);
             if (n == 0) continue;
             s.deck.emplace_back(c, static_cast<int>(n));
             room -= static_cast<int>(n);
@@ -472,7 +473,8 @@ json GameState::ship_json(int side) const {
     json j;
     j["name"] = s.name.str();
     j["location"] = s.location;
-    for (const auto& [k, v] : look_json(side).items())
+    const json look = look_json(side);
+    for (const auto& [k, v] : look.items())
         if (k != "name") j[k] = v;
     j["coque"] = s.coque;
     j["moral"] = s.moral;

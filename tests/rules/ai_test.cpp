@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "probe.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+AiContext seeded(AiRandom& r, std::int64_t budget = 1000000) {
+    AiContext ctx;
+    ctx.rand = &r;
+    ctx.budget_ms = budget;
+    return ctx;
+}
+}  // namespace
+
+TEST(Ai, ApplyRefusalsChangeNothing) {
+    const ActionRecord cases[] = {
+        ActionRecord::play(8),
+        ActionRecord::play(-1),
+        ActionRecord::play(INT64_MIN),
+        ActionRecord{ActionRecord::PLAY, 8, std::vector<std::int64_t>{0}},
+    };
+    for (const ActionRecord& a : cases) {
+        GameState g = quiet();
+        g.set_keep(0, {2});
+        const std::string before = snapshot(g);
+        EXPECT_FALSE(Ai::apply(g, 0, a));
+        EXPECT_EQ(snapshot(g), before);
+        EXPECT_EQ(g.kept[0], (KeptList{2}));
+    }
+    GameState g = quiet();
+    const std::string before = snapshot(g);
+    EXPECT_FALSE(Ai::apply(g, 1, ActionRecord::pass()));
+    EXPECT_FALSE(Ai::apply(g, 1, ActionRecord{ActionRecord::PASS, -1, std::vector<std::int64_t>{0}}));
+    EXPECT_FALSE(Ai::apply(g, 2, ActionRecord::pass()));
+    EXPECT_FALSE(Ai::apply(g, -1, ActionRecord::play(0)));
+    g.hands[0][0] = card("solde");
+    g.ships[0].gold = 0;
+    const std::string poor = snapshot(g);
+    EXPECT_FALSE(Ai::apply(g, 0, ActionRecord::play(0)));
+    EXPECT_EQ(snapshot(g), poor);
+    (void)before;
+}
+
+TEST(Ai, ActionsListEachIdOnce) {
+    GameState g = quiet();
+    g.hands[0] = CardList{card("chasse"), card("cale"), card("chasse"), card("solde")};
+    g.ships[0].gold = 2;  // "La solde" costs 3
+    const auto acts = Ai::actions(g, 0);
+    ASSERT_EQ(acts.size(), 3u);
+    EXPECT_EQ(acts[0], ActionRecord::play(0));
+    EXPECT_EQ(acts[1], ActionRecord::play(1));
+    EXPECT_EQ(acts[2], ActionRecord::pass());
+    EXPECT_EQ(Ai::actions(g, 0, false).size(), 2u);
+}
+
+TEST(Ai, LevelZeroAvoidsLosingMoves) {
+    // Hull 1 with a leak: every move but the carpenter sinks the ship in its own phase.
+    GameState g = quiet();
+    g.ships[0].coque = 1;
+    g.ships[0].leaks = 1;
+    g.hands[0] = CardList{card("chasse"), card("mitraille"), card("charpentier"), card("cale")};
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        AiRandom r(seed);
+        const ActionRecord a = Ai::choose(g, 0, 0, seeded(r));
+        EXPECT_EQ(a.kind, ActionRecord::PLAY);
+        EXPECT_EQ(a.hi, 2);
+    }
+}
+
+TEST(Ai, WinningMoveAtEveryLevel) {
+    GameState g = quiet();
+    g.ships[1].coque = 4;
+    g.hands[0][5] = card("chasse");
+    for (int level = 0; level <= 2; ++level)
+        for (std::uint64_t seed = 0; seed < 5; ++seed) {
+            AiRandom r(seed);
+            const ActionRecord a = Ai::choose(g, 0, level, seeded(r));
+            GameState c = g.clone();
+            ASSERT_TRUE(Ai::apply(c, 0, a));
+            EXPECT_EQ(c.winner, 0) << level;
+        }
+}
+
+TEST(Ai, CancelledTopLevelTakesTheBestOnePly) {
+    const GameState g = GameState::new_game(31);
+    std::atomic<bool> stop{true};
+    AiRandom r(5);
+    AiContext ctx = seeded(r);
+    ctx.cancel = &stop;
+    const ActionRecord a = Ai::choose(g, g.current, 2, ctx);
+
+    ActionRecord best;
+    double best_v = -1e300;
+    for (const ActionRecord& c : Ai::actions(g, g.current)) {
+        GameState s = g.sim_clone();
+        Ai::apply(s, g.current, c);
+        const double v = Ai::evaluate(s, g.current, true);
+        if (v > best_v) {
+            best_v = v;
+            best = c;
+        }
+    }
+    EXPECT_EQ(a.kind, best.kind);
+    EXPECT_EQ(a.hi, best.hi);
+    EXPECT_EQ(a.keep, Ai::keep_for(g, g.current, best, true));
+}
+
+TEST(Ai, ChooseLeavesTheMatchAlone) {
+    GameState g = GameState::new_game(77);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(Ai::apply(g, g.current, Ai::choose(g, g.current, 1)));
+    }
+    const std::string before = snapshot(g);
+    for (int level = 0; level <= 2; ++level) {
+        AiRandom r(9);
+        Ai::choose(g, g.current, level, seeded(r, 50));
+        EXPECT_EQ(snapshot(g), before) << level;
+    }
+}
+
+TEST(Ai, DeterministicWhereItShouldBe) {
+    const GameState g = GameState::new_game(123);
+    const ActionRecord one = Ai::choose(g, g.current, 1);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(Ai::choose(g, g.current, 1), one);
+    }
+    AiRandom a(42), b(42);
+    EXPECT_EQ(Ai::choose(g, g.current, 2, seeded(a)), Ai::choose(g, g.current, 2, seeded(b)));
+}
+
+TEST(Ai, BudgetStopsAfterTheFirstRound) {
+    const GameState g = GameState::new_game(55);
+    std::int64_t t = 0;
+    int reads = 0;
+    AiRandom r(1);
+    AiContext ctx = seeded(r, 380);
+    ctx.now_ms = [&] {
+        ++reads;
+        t += 1000;  // every reading is a second later
+        return t;
+    };
+    Ai::choose(g, g.current, 2, ctx);
+    // The start, then one reading before each rollout after the first round.
+    EXPECT_EQ(reads, 2);
+}
+
+TEST(Ai, KeepRespectsTheShip) {
+    for (std::int64_t seed = 0; seed < 30; ++seed) {
+        GameState g = GameState::new_game(seed);
+        const int side = g.current;
+        g.ships[side].moral = 30;  // the crew cards can never be played
+        const ActionRecord a = Ai::choose(g, side, 1);
+        ASSERT_TRUE(a.keep);
+        EXPECT_LE(a.keep->size(), static_cast<std::size_t>(g.keep_max(side)));
+        for (std::int64_t i : *a.keep) {
+            EXPECT_NE(Cards::eff(g.hands[side][static_cast<std::size_t>(i)]), Eff::moral);
+            if (a.kind == ActionRecord::PLAY) {
+                EXPECT_NE(i, a.hi);
+            }
+        }
+    }
+}
+
+TEST(Ai, ActionRecordsFromOutside) {
+    const char* refused[] = {
+        R"([])", R"("play")", R"(null)", R"({})", R"({"kind":"jump"})", R"({"kind":3})", R"({"kind":"play"})",
+        R"({"kind":"play","hi":"3"})", R"({"kind":"play","hi":2.0})", R"({"kind":"play","hi":true})",
+        R"({"kind":"play","hi":18446744073709551615})", R"({"kind":"pass","keep":3})",
+        R"({"kind":"pass","keep":[1,2,3,4,5,6,7,8,9]})", R"({"kind":"pass","keep":["1"]})",
+        R"({"kind":"pass","keep":[1.5]})", R"({"kind":"pass","keep":[[1]]})",
+    };
+    for (const char* t : refused) {
+        EXPECT_FALSE(ActionRecord::from_json(json::parse(t))) << t;
+    }
+
+    const auto p = ActionRecord::from_json(json::parse(R"({"kind":"play","hi":3,"keep":[1,-7,99],"x":1})"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->kind, ActionRecord::PLAY);
+    EXPECT_EQ(p->hi, 3);
+    EXPECT_EQ(*p->keep, (std::vector<std::int64_t>{1, -7, 99}));
+    EXPECT_EQ(p->to_json().dump(), R"({"kind":"play","hi":3,"keep":[1,-7,99]})");
+    const auto q = ActionRecord::from_json(json::parse(R"({"kind":"pass","hi":"ignored"})"));
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->kind, ActionRecord::PASS);
+    EXPECT_FALSE(q->keep);
+    EXPECT_EQ(ActionRecord::from_json(q->to_json()), q);
+
+    // Out-of-range indices from a peer are the rules' to refuse or drop.
+    GameState g = quiet();
+    const auto far = ActionRecord::from_json(json::parse(R"({"kind":"play","hi":9223372036854775807})"));
+    ASSERT_TRUE(far);
+    EXPECT_FALSE(Ai::apply(g, 0, *far));
+}
+
+TEST(Ai, Evaluation) {
+    GameState g = quiet();
+    g.winner = 0;
+    EXPECT_EQ(Ai::evaluate(g, 0, true), 1000.0);
+    EXPECT_EQ(Ai::evaluate(g, 1, false), -1000.0);
+    GameState e = quiet();
+    // Equal ships: only the tempo of the side to play counts.
+    e.ships[1] = e.ships[0];
+    e.kept[0].clear();
+    e.kept[1].clear();
+    EXPECT_DOUBLE_EQ(Ai::evaluate(e, 0, false), Ai::TEMPO);
+    EXPECT_DOUBLE_EQ(Ai::evaluate(e, 1, true), 0.0);
+    // Exposure: the side that just moved fears the counter.
+    e.current = 1;
+    e.ships[0].last_fam = Cards::CANONS;
+    e.ships[1].fams = {0, 0, 3};
+    EXPECT_DOUBLE_EQ(Ai::exposure(e, 0), 4.0);
+    EXPECT_DOUBLE_EQ(Ai::exposure(e, 1), -4.0);
+}

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "probe.h"
+
+namespace {
+bool has(const std::vector<std::string>& v, const char* k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+}  // namespace
+
+TEST(Turns, PassAtFiftyGainsNothing) {
+    GameState g = quiet();
+    g.ships[0].gold = 50;
+    ASSERT_TRUE(g.pass_turn(0));
+    ASSERT_FALSE(g.events.empty());
+    EXPECT_EQ(g.events[0].k, Ev::pass);
+    EXPECT_EQ(g.events[0].n, 0);
+    EXPECT_TRUE(has(kinds(g), "cap"));
+    EXPECT_EQ(g.current, 1);
+}
+
+TEST(Turns, PlunderWinsAtTheNextStart) {
+    GameState g = quiet();
+    g.ships[0].gold = 49;
+    ASSERT_TRUE(g.pass_turn(0));  // ends the turn at 50: "cap"
+    EXPECT_TRUE(has(kinds(g), "cap"));
+    ASSERT_TRUE(g.pass_turn(1));
+    EXPECT_EQ(g.winner, 0);
+    EXPECT_EQ(g.end_reason, "butin");
+    EXPECT_EQ(g.events.back().k, Ev::end);
+    EXPECT_FALSE(g.pass_turn(0));  // nothing plays after the end
+}
+
+TEST(Turns, BoardingBelowFiftyStopsThePlunder) {
+    GameState g = quiet();
+    g.ships[0].gold = 49;
+    ASSERT_TRUE(g.pass_turn(0));
+    g.hands[1][0] = card("abordage");
+    g.ships[1].gold = 10;
+    ASSERT_EQ(g.card_value(1, card("abordage")), 3);
+    ASSERT_TRUE(Ai::apply(g, 1, ActionRecord::play(0)));
+    EXPECT_EQ(g.winner, -1);
+    EXPECT_EQ(g.current, 0);
+    EXPECT_EQ(g.ships[0].gold, 49);  // 47, then the income
+    EXPECT_EQ(g.stats[1].stolen, 3);
+}
+
+TEST(Turns, MutinyMakesThePlundererWait) {
+    GameState g = quiet();
+    g.ships[0].gold = 49;
+    g.ships[1].mutiny = true;
+    g.ships[1].moral = 0;
+    ASSERT_TRUE(g.pass_turn(0));
+    const auto k = kinds(g);
+    EXPECT_TRUE(has(k, "mutiny"));
+    EXPECT_TRUE(has(k, "hold"));
+    EXPECT_EQ(std::count(k.begin(), k.end(), "phase"), 2);
+    EXPECT_EQ(g.winner, -1);
+    EXPECT_EQ(g.current, 0);
+    EXPECT_EQ(g.ships[1].moral, GameState::MUTINY_RESET);
+    EXPECT_EQ(g.ships[1].abri, GameState::SHELTER_TURNS);
+    EXPECT_FALSE(g.ships[0].hold);
+    ASSERT_TRUE(g.pass_turn(0));
+    EXPECT_EQ(g.current, 1);  // side 1's next turn is a real one
+    EXPECT_FALSE(has(kinds(g), "mutiny"));
+    EXPECT_EQ(g.winner, -1);
+}
+
+TEST(Turns, KeptIndicesFollowThePlay) {
+    GameState g = quiet();
+    g.ships[0].type = T_GOELETTE;
+    g.hands[0][2] = card("chasse");
+    const CardId five = g.hands[0][5];
+    g.set_keep(0, {2, 5});
+    ASSERT_EQ(g.kept[0], (KeptList{2, 5}));
+    g.preview = true;  // no redeal: see the kept list itself
+    ASSERT_TRUE(g.play(0, 2));
+    EXPECT_EQ(g.kept[0], (KeptList{4}));
+
+    GameState h = quiet();
+    h.ships[0].type = T_GOELETTE;
+    h.hands[0][2] = card("chasse");
+    const CardId kept = h.hands[0][5];
+    ASSERT_TRUE(Ai::apply(h, 0, ActionRecord{ActionRecord::PLAY, 2, std::vector<std::int64_t>{2, 5}}));
+    EXPECT_EQ(h.hands[0][0], kept);
+    EXPECT_EQ(h.kept[0], (KeptList{0}));
+    EXPECT_EQ(h.hands[0].size(), 8u);
+    (void)five;
+}
+
+TEST(Turns, SetKeep) {
+    struct Case {
+        int type;
+        std::vector<std::int64_t> ask;
+        KeptList want;
+    };
+    const Case cases[] = {
+        {T_GALION, {7, 7, 9, -1}, {7}},
+        {T_GALION, {5, 1}, {1}},
+        {T_GOELETTE, {5, 1, 3}, {1, 3}},
+        {T_GOELETTE, {6, 2}, {2, 6}},
+        {T_GALION, {}, {}},
+        {T_GALION, {INT64_MIN, INT64_MAX, 8}, {}},
+    };
+    for (const Case& c : cases) {
+        GameState g = quiet();
+        g.ships[0].type = c.type;
+        g.set_keep(0, c.ask);
+        EXPECT_EQ(g.kept[0], c.want);
+    }
+    GameState g = quiet();
+    g.set_keep(1, {3});  // not side 1's turn
+    EXPECT_TRUE(g.kept[1].empty());
+}
+
+TEST(Turns, HistoryAddsOnlyChanges) {
+    GameState g = quiet();
+    const std::size_t n = g.hist.size();
+    RulesProbe::hist(g, 0);
+    RulesProbe::hist(g, 1);
+    EXPECT_EQ(g.hist.size(), n + 1);  // the gold set by the fixture changed; the second adds nothing
+    g.ships[0].coque -= 1;
+    RulesProbe::hist(g, 0);
+    EXPECT_EQ(g.hist.size(), n + 2);
+}
+
+TEST(Turns, BothSunkTheSideToPlayWins) {
+    GameState g = quiet();
+    g.ships[0].coque = 0;
+    g.ships[1].coque = 0;
+    RulesProbe::check(g);
+    EXPECT_EQ(g.winner, g.current);
+    EXPECT_EQ(g.end_reason, "coule");
+}
+
+TEST(Turns, SinkingDuringThePlayEndsAtOnce) {
+    GameState g = quiet();
+    g.ships[1].coque = 3;
+    g.hands[0][0] = card("chasse");
+    ASSERT_TRUE(g.play(0, 0));
+    EXPECT_EQ(g.winner, 0);
+    const auto k = kinds(g);
+    EXPECT_FALSE(has(k, "phase"));
+    EXPECT_EQ(k.back(), "end");
+    EXPECT_EQ(g.stats[0].dmg, 5);  // counted in full past 0
+}
+
+TEST(Turns, PlayRecordsItsIntermediateCopy) {
+    GameState g = quiet();
+    g.record = true;
+    g.hands[0][0] = card("chasse");
+    ASSERT_TRUE(g.play(0, 0));
+    ASSERT_TRUE(g.mid);
+    EXPECT_EQ(g.mid->ship(1).coque, 25);
+    EXPECT_EQ(g.mid->current, 0);
+    EXPECT_EQ(g.mid->clock, 0);
+    EXPECT_EQ(g.clock, 1);
+}
+
+// Every refusal leaves the match exactly as it was.
+TEST(Turns, RefusalsChangeNothing) {
+    struct Case {
+        const char* what;
+        void (*setup)(GameState&);
+        bool (*move)(GameState&);
+    };
+    const Case cases[] = {
+        {"wrong side plays", [](GameState&) {}, [](GameState& g) { return g.play(1, 0); }},
+        {"wrong side passes", [](GameState&) {}, [](GameState& g) { return g.pass_turn(1); }},
+        {"index past the hand", [](GameState&) {}, [](GameState& g) { return g.play(0, 8); }},
+        {"negative index", [](GameState&) {}, [](GameState& g) { return g.play(0, -1); }},
+        {"huge index", [](GameState&) {}, [](GameState& g) { return g.play(0, INT64_MAX); }},
+        {"card refused", [](GameState& g) { g.hands[0][0] = card("solde"); g.ships[0].gold = 0; },
+         [](GameState& g) { return g.play(0, 0); }},
+        {"match over", [](GameState& g) { g.winner = 1; }, [](GameState& g) { return g.pass_turn(0); }},
+        {"match over play", [](GameState& g) { g.winner = 1; g.hands[0][0] = card("chasse"); },
+         [](GameState& g) { return g.play(0, 0); }},
+    };
+    for (const Case& c : cases) {
+        GameState g = quiet();
+        c.setup(g);
+        g.set_keep(0, {3});
+        const std::string before = snapshot(g);
+        const std::int64_t rng = g.rng;
+        EXPECT_FALSE(c.move(g)) << c.what;
+        EXPECT_EQ(snapshot(g), before) << c.what;
+        EXPECT_EQ(g.rng, rng) << c.what;
+    }
+}
