@@ -164,11 +164,11 @@ void SfxService::set_ambience(std::string_view loop_name) {
     const Pcm pcm = loop(loop_name);
     if (!enabled_ || !pcm) {
         if (!ambience_.empty() && mixer_) mixer_->submit(Mixer::stop_cmd(first_slot_ + VOICES));
-        ambience_ = {};
+        ambience_.clear();
         return;
     }
     if (ambience_ == loop_name) return;
-    ambience_ = "mer";
+    ambience_ = loop_name;
     if (mixer_) {
         Mixer::Cmd c;
         c.op = Mixer::Op::play;

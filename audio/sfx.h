@@ -85,7 +85,7 @@ private:
     std::array<int64_t, SFX_SOUNDS.size()> last_;
     std::array<Voice, VOICES> voices_{};
     Pcm sea_;
-    std::string_view ambience_;
+    std::string ambience_;
     bool enabled_ = true;
     int last_voice_ = -1;
     double last_rate_ = 0;
