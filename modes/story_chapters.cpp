@@ -100,7 +100,7 @@ constexpr StoryByRank DETOUR_3 = {{
      .out = {"La Sirène des Brumes se brise dans le grain. Ondine s'incline : « La mer t'obéit. »",
              "Ondine paie et s'incline devant toi. Tout le banc des Brumes en parlera.",
              "Ondine rit dans la tempête et disparaît avec ta bourse.",
-             "Le grain achève ton navire. Tu dérives jusqu'au jour, accroché à une vergue."},
+             "Le grain achève ton navire. Tu dérives jusqu'au jour sur une vergue brisée."},
      .reward = {.elegance = 2},
      .needle_of = "ondine"},
 }};
@@ -431,7 +431,7 @@ const std::array<StoryChapter, 20> Story::CHAPTERS = {{
      .out = {"Le Kraken Maudit s'enfonce sans un cri. L'Œil de la Tempête s'ouvre devant toi.",
              "Le Capitaine gris jette une bourse et s'efface dans la tempête, toujours muet.",
              "Le Capitaine gris prend ta bourse sans un mot, puis te laisse passer.",
-             "Le Kraken Maudit te coule. La tempête te rejette, à demi noyé, sur un récif."},
+             "Le Kraken Maudit te coule. La tempête te rejette sur un récif, le souffle court."},
      .after = "seuil"},
     {.id = "finale",
      .act = 5,
@@ -446,7 +446,7 @@ const std::array<StoryChapter, 20> Story::CHAPTERS = {{
      .out = {"Le Souverain sombre au cœur de l'Œil. Vauclair, à la nage, te laisse l'épave d'Isabeau.",
              "Vauclair paie sa rançon et s'enfuit. L'épave de la Zazirizo Ruzuz est à toi.",
              "Vauclair te chasse de l'Œil et rafle ta bourse. Tu t'échappes, tes aiguilles serrées contre toi.",
-             "Le Souverain te coule. La tempête te rejette, vivant, sur une plage inconnue."},
+             "Le Souverain te coule. La tempête te rejette sur une plage inconnue, encore en vie."},
      .final = true},
 }};
 
