@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "art/card_art.h"
@@ -34,11 +35,12 @@ void glyph_grid(Canvas& c, double x0, double y0) {
     double x = x0, y = y0;
     for (char32_t ch : all) {
         const Glyph* g = f.glyph(ch);
-        if (x + 10 > 630) x = x0, y += 15;
+        const double step = std::max(10, g->w + 4);
+        if (x + step > 634) x = x0, y += 15;
         Pal::r(c, x - 1, y - 1, g->w + 2, 13, Color::rgb(0x2e2838));
         Pal::r(c, x - 1, y + 9, g->w + 2, 1, Color::rgb(0x4a3a5a));
         CardArt::text(c, {x, y + 9}, utf8(ch), PAPER);
-        x += 10;
+        x += step;
     }
 }
 }  // namespace
@@ -46,7 +48,7 @@ void glyph_grid(Canvas& c, double x0, double y0) {
 void sheet_font(Canvas& c) {
     glyph_grid(c, 6, 6);
 
-    double y = 106;
+    double y = 52;
     const auto line = [&](std::string_view s, const Color& col, double size = 11) {
         if (size >= 22) y += 10;
         CardArt::text(c, {6, y}, s, col, size, Color::rgb(0x000000).at_alpha(0.6));
@@ -78,6 +80,6 @@ void sheet_font(Canvas& c) {
     double wy = 299;
     for (const auto& s : CardArt::wrap_text("« Vous croyez nous faire peur ? Nos voiles sont neuves, nos canons chargés, et le vent est pour nous : cap sur le port ! »", ww, PixelFont::font()))
         CardArt::text(c, {100, wy}, s, PAPER), wy += 12;
-    CardArt::text(c, {300, 299}, "Atlas de la police :", LABEL);
+    CardArt::text(c, {6, 355}, "Atlas :", LABEL);
     c.blit(PixelFont::font().texture(), {86, 346}, Pal::GOLD);
 }
