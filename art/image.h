@@ -68,11 +68,13 @@ struct SourceOver {
     float pr, pg, pb;  // source colour × its alpha, in 0..255
     float sa, inv;     // source alpha and 1 - alpha
 
+    // Channels are clamped to 0..1 first; NaN counts as 0.
+    static double c01(double x) { return x > 0 ? (x < 1 ? x : 1) : 0; }
     explicit SourceOver(const Color& s)
-        : pr(static_cast<float>(std::clamp(s.r, 0.0, 1.0) * std::clamp(s.a, 0.0, 1.0) * 255.0)),
-          pg(static_cast<float>(std::clamp(s.g, 0.0, 1.0) * std::clamp(s.a, 0.0, 1.0) * 255.0)),
-          pb(static_cast<float>(std::clamp(s.b, 0.0, 1.0) * std::clamp(s.a, 0.0, 1.0) * 255.0)),
-          sa(static_cast<float>(std::clamp(s.a, 0.0, 1.0))),
+        : pr(static_cast<float>(c01(s.r) * c01(s.a) * 255.0)),
+          pg(static_cast<float>(c01(s.g) * c01(s.a) * 255.0)),
+          pb(static_cast<float>(c01(s.b) * c01(s.a) * 255.0)),
+          sa(static_cast<float>(c01(s.a))),
           inv(1.0f - sa) {}
     explicit SourceOver(Rgba8 s)
         : pr(s.r * (s.a / 255.0f)), pg(s.g * (s.a / 255.0f)), pb(s.b * (s.a / 255.0f)),
@@ -80,7 +82,7 @@ struct SourceOver {
 
     static uint8_t q(float v) {
         v += 0.5f;
-        return v >= 255.0f ? 255 : v <= 0.0f ? 0 : static_cast<uint8_t>(v);
+        return v >= 255.0f ? 255 : v > 0.0f ? static_cast<uint8_t>(v) : 0;
     }
     void over(Rgba8& d) const {
         if (d.a == 255) {

@@ -271,3 +271,24 @@ TEST(Canvas, TextScalesByWholeFactorsAndNeverMirrors) {
     // The cell's row 9 lies just under the baseline: "A" has no ink there.
     for (const auto& [x, y] : one) EXPECT_LT(y, 12);
 }
+
+TEST(Canvas, NonFiniteColoursAndPositionsAreSafe) {
+    const double nan = std::nan(""), inf = INFINITY;
+    Image im(4, 4, Rgba8{10, 20, 30, 255});
+    Canvas c(im);
+    c.fill_rect({0, 0, 4, 4}, Color{nan, 0.5, inf, 0.5});
+    EXPECT_EQ(im.get(0, 0), (Rgba8{5, 74, 143, 255}));
+    c.fill_rect({0, 0, 4, 4}, Color{nan, nan, nan, 1});
+    EXPECT_EQ(im.get(1, 1), (Rgba8{0, 0, 0, 255}));
+    c.fill_rect({inf, 0, 1, 1}, WHITE);
+    c.fill_rect({-inf, -inf, inf, inf}, WHITE);
+    const Vec2 tri[] = {{0, 0}, {nan, 1}, {inf, 2}};
+    c.fill_polygon(tri, WHITE);
+    c.draw_text(PixelFont::font(), {nan, inf}, "Feu", TextAlign::left, -1, nan, WHITE);
+    c.draw_text(PixelFont::font(), {1, 10}, "Feu", TextAlign::left, -1, 1e300, WHITE);
+    const Texture t(Image(2, 2, Rgba8{255, 255, 255, 255}));
+    c.blit_region(t, {0, 0, 4, 4}, {nan, nan, nan, nan}, Color{nan, 1, 1, 1});
+    c.set_transform({nan, 0}, nan, {nan, 1});
+    c.fill_rect({0, 0, 1, 1}, WHITE);
+    c.blit(t, {0, 0});
+}
