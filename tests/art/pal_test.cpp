@@ -81,6 +81,10 @@ TEST(Pal, LineMergesStraightRuns) {
         Pal::line(s, k.a, k.b, C);
         EXPECT_EQ(s.rects(), k.want) << k.a.x << "," << k.a.y << " → " << k.b.x << "," << k.b.y;
     }
+    RecordingSurface bad;
+    Pal::line(bad, {0, 0}, {std::nan(""), 3}, C);
+    Pal::line(bad, {INFINITY, 0}, {0, 0}, C);
+    EXPECT_TRUE(bad.calls.empty());
     // Every pixel exactly once, whatever the slope.
     for (int dx = -7; dx <= 7; ++dx)
         for (int dy = -7; dy <= 7; ++dy) {
