@@ -564,3 +564,59 @@ TEST(StoryStored, ManySaidLinesAreCapped) {
     ASSERT_TRUE(st.has_value());
     EXPECT_EQ(st->said.size(), 28u);
 }
+
+// Stored states damaged at random (fixed seed): reading never fails badly,
+// and whatever is kept reads back as itself.
+TEST(StoryStored, DamagedStatesReadSafelyAndStably) {
+    std::uint64_t rng = 0x5eed1234u;
+    auto next = [&rng](std::uint64_t n) {
+        rng = rng * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (rng >> 33) % n;
+    };
+    const std::vector<ordered_json> junk = {
+        ordered_json(),
+        true,
+        -1,
+        0,
+        std::numeric_limits<std::int64_t>::min(),
+        ordered_json::parse("18446744073709551615"),
+        1e308,
+        -0.5,
+        "",
+        "texte",
+        "20",
+        ordered_json::array(),
+        ordered_json::object(),
+        ordered_json::array({1, "a", nullptr}),
+        ordered_json::parse("[[[[[[[[[[[]]]]]]]]]]]"),
+        ordered_json{{"name", "La Vieille"}, {"type", 7}, {"hull", -3}},
+        std::string(500, 'z'),
+    };
+    const ordered_json base = rich_state().to_json();
+    int kept = 0;
+    for (int round = 0; round < 1500; ++round) {
+        ordered_json j = base;
+        for (int hits = 1 + static_cast<int>(next(4)); hits > 0; --hits) {
+            auto it = std::next(j.begin(), static_cast<std::ptrdiff_t>(next(j.size())));
+            ordered_json& v = *it;
+            if ((v.is_array() || v.is_object()) && !v.empty() && next(2)) {
+                auto inner = std::next(v.begin(), static_cast<std::ptrdiff_t>(next(v.size())));
+                *inner = junk[next(junk.size())];
+            } else if (next(5) == 0) {
+                j.erase(it);
+            } else {
+                v = junk[next(junk.size())];
+            }
+        }
+        auto st = StoryState::from_json(j);
+        if (!st) continue;
+        ++kept;
+        auto again = StoryState::from_json(st->to_json());
+        ASSERT_TRUE(again.has_value()) << j.dump();
+        EXPECT_EQ(*again, *st) << j.dump();
+        EXPECT_LE(st->chapter, 20);
+        EXPECT_GE(st->moral, Story::crew_min(*st));
+        EXPECT_EQ(st->chapter == 20, st->finished());
+    }
+    EXPECT_GT(kept, 100);
+}
