@@ -214,8 +214,11 @@ void GameState::_make_ship(int side) {
         const std::int64_t n = deck == 0 ? ri(4, 6) : ri(3, 5);
         std::array<int, 6> cells = {1, 2, 3, 4, 5, 6};
         shuffle(cells);
-        std::sort(cells.begin(), cells.begin() + n);
-        for (std::int64_t i = 0; i < n; ++i) sh.ports.push_back(Port{deck, cells[i]});
+        // The first n cells, in order.
+        std::array<bool, 7> used{};
+        for (std::int64_t i = 0; i < n && i < 6; ++i) used[static_cast<std::size_t>(cells[static_cast<std::size_t>(i)])] = true;
+        for (int c = 1; c <= 6; ++c)
+            if (used[static_cast<std::size_t>(c)]) sh.ports.push_back(Port{deck, c});
     }
     for (std::size_t i = 0; i < sh.ports.size(); ++i) sh.guns.push_back(C_LOADED);
     sh.masts = {2, 2, 2};

@@ -1,0 +1,12 @@
+# The arena's summary line, trace and show, on a few quick games.
+if(FULGADES_TOOLS)
+  add_test(NAME arena_summary COMMAND arena --levels 1,0 --games 4 --seed 3 --ai-seed 1)
+  set_tests_properties(arena_summary PROPERTIES LABELS rules
+    PASS_REGULAR_EXPRESSION "^1 vs 0: [0-9]+-[0-9]+-[0-9]+ over 4 games, win rate [0-9.]+ \\(95% \\[[0-9.]+, [0-9.]+\\]\\)")
+  add_test(NAME arena_trace COMMAND arena --trace 1 --levels 2,1 --ai-seed 2)
+  set_tests_properties(arena_trace PROPERTIES LABELS rules PASS_REGULAR_EXPRESSION "vainqueur : côté [01]")
+  add_test(NAME arena_show COMMAND arena --show 1)
+  set_tests_properties(arena_show PROPERTIES LABELS rules PASS_REGULAR_EXPRESSION "\"rng\": [0-9]+,")
+  add_test(NAME arena_bad_option COMMAND arena --levels 9,1 --games 2)
+  set_tests_properties(arena_bad_option PROPERTIES LABELS rules WILL_FAIL TRUE)
+endif()
