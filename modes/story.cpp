@@ -367,7 +367,9 @@ ordered_json Story::setup(const StoryState& st) {
 }
 
 std::optional<ordered_json> Story::begin(StoryState& st) {
-    if (st.finished() || st.chapter < 0 || st.chapter >= STORY_CHAPTERS) return std::nullopt;
+    // A pending stop must be chosen before the next chapter can start;
+    // starting anyway would let the fight's outcome overwrite it.
+    if (st.finished() || !st.stop.empty() || st.chapter < 0 || st.chapter >= STORY_CHAPTERS) return std::nullopt;
     ordered_json s = setup(st);
     const ordered_json& me = s["sides"][0];
     st.applied.coque = std::max<std::int64_t>(0, me["coque"].get<std::int64_t>() - st.coque);

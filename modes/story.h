@@ -146,10 +146,11 @@ public:
     // The SetupRecord of the chapter "chapter" (no change to st).
     static nlohmann::ordered_json setup(const StoryState& st);
     // setup(), and marks the state as playing with what the allies lend
-    // ("applied"). Nothing, and no change, on a finished voyage.
+    // ("applied"). Nothing, and no change, on a finished voyage or while a
+    // stop waits to be chosen.
     static std::optional<nlohmann::ordered_json> begin(StoryState& st);
     // The chapter's match: begin() handed to GameState::new_game, the player
-    // on side 0 moving first. Nothing on a finished voyage.
+    // on side 0 moving first. Nothing when begin() refuses.
     static std::optional<GameState> new_game(StoryState& st, std::int64_t seed);
     // The ship with the look that the match drew for the player (side 0),
     // keeping the story's type: copied in when the first fight starts.

@@ -292,6 +292,15 @@ TEST(StoryState, FinishedVoyageStartsNoMatch) {
     EXPECT_FALSE(Story::begin(st).has_value());
     EXPECT_FALSE(Story::new_game(st, 42).has_value());
     EXPECT_EQ(st, before);
+
+    StoryState at_stop = fresh();
+    at_stop.chapter = 3;
+    at_stop.stop = "or_margot";
+    const StoryState waiting = at_stop;
+    EXPECT_FALSE(Story::begin(at_stop).has_value());
+    EXPECT_EQ(at_stop, waiting);
+    Story::choose_stop(at_stop, 0);
+    EXPECT_TRUE(Story::begin(at_stop).has_value());
 }
 
 TEST(StoryState, MatchIsDeterministicAndCarriesTheSetup) {
