@@ -115,7 +115,7 @@ struct Paint {
     bool opaque;
     Rgba8 value;
     SourceOver over;
-    explicit Paint(const Color& c) : opaque(c.a >= 0.999), value(Rgba8::of(c)), over(c) {}
+    explicit Paint(const Color& c) : opaque(c.a >= 0.999), value(opaque ? Rgba8::of(c) : Rgba8{}), over(c) {}
 };
 
 // Large translucent fills over opaque pixels (the usual case on screen) use
@@ -127,6 +127,13 @@ void fill_paint(Image& im, PixRect p, const Paint& paint) {
     p = clip(p, im.width(), im.height());
     if (p.empty()) return;
     if (paint.opaque) {
+        if (p.w < 16) {  // narrow: plain stores beat a call per row
+            for (int y = p.y; y < p.y + p.h; ++y) {
+                Rgba8* row = im.row(y) + p.x;
+                for (int x = 0; x < p.w; ++x) row[x] = paint.value;
+            }
+            return;
+        }
         Rgba8* first = im.row(p.y) + p.x;
         std::fill_n(first, p.w, paint.value);
         for (int y = p.y + 1; y < p.y + p.h; ++y)
