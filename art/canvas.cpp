@@ -109,6 +109,36 @@ void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy) {
     }
 }
 
+// Prepared images beyond this many pixels are not made.
+constexpr int64_t PREPARED_MAX_AREA = int64_t{1} << 22;
+
+// The texel a prepared image would hold at (i, j) of a p-sized target,
+// multiplied as the prepared image multiplies it.
+Rgba8 prepared_texel(const Image& im, PixRect sr, PixRect p, bool fx, bool fy, const Color& m, int i, int j) {
+    if (fx) i = p.w - 1 - i;
+    if (fy) j = p.h - 1 - j;
+    const int tx = sr.w == p.w ? i : std::min(sr.w - 1, static_cast<int>((i + 0.5) * sr.w / p.w));
+    const int ty = sr.h == p.h ? j : std::min(sr.h - 1, static_cast<int>((j + 0.5) * sr.h / p.h));
+    const Rgba8 t = im.get(sr.x + tx, sr.y + ty);
+    if (m == WHITE) return t;
+    return {to8(t.r / 255.0 * std::max(m.r, 0.0)), to8(t.g / 255.0 * std::max(m.g, 0.0)),
+            to8(t.b / 255.0 * std::max(m.b, 0.0)), to8(t.a / 255.0 * std::max(m.a, 0.0))};
+}
+
+void sample_blit(Image& dst, const Image& im, PixRect sr, PixRect p, bool fx, bool fy, const Color& m) {
+    const PixRect d = clip(p, dst.width(), dst.height());
+    for (int y = d.y; y < d.y + d.h; ++y) {
+        Rgba8* out = dst.row(y);
+        for (int x = d.x; x < d.x + d.w; ++x) {
+            const Rgba8 t = prepared_texel(im, sr, p, fx, fy, m, x - p.x, y - p.y);
+            if (t.a == 255)
+                out[x] = t;
+            else if (t.a != 0)
+                SourceOver(t).over(out[x]);
+        }
+    }
+}
+
 // A colour prepared once per shape: opaque colours are written as they are,
 // translucent ones composited.
 struct Paint {
@@ -249,6 +279,12 @@ void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const R
     if (!fx && !fy && m == WHITE && p.w == sr.w && p.h == sr.h) {
         // Nothing to prepare: read the texels in place.
         composite_region(*img_, *im, sr, p.x, p.y);
+        return;
+    }
+    if (static_cast<int64_t>(p.w) * p.h > PREPARED_MAX_AREA) {
+        // Far larger than any screen: sample only what is visible rather
+        // than prepare (and cache) an image of that size.
+        sample_blit(*img_, *im, sr, p, fx, fy, m);
         return;
     }
     const auto prepared = tex_image(tex, p.w, p.h, fx, fy, m, sr);

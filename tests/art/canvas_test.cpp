@@ -292,3 +292,32 @@ TEST(Canvas, NonFiniteColoursAndPositionsAreSafe) {
     c.fill_rect({0, 0, 1, 1}, WHITE);
     c.blit(t, {0, 0});
 }
+
+TEST(Canvas, HugeStretchedBlitSamplesWhatIsVisible) {
+    // The same picture whether the texture is prepared whole or sampled:
+    // a 3 × 2 texture stretched, mirrored and faded over a huge rectangle,
+    // against the same over a rectangle small enough to be prepared.
+    Image src(3, 2);
+    const Rgba8 cols[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 128}, {9, 9, 9, 255}, {0, 0, 0, 0}, {50, 60, 70, 200}};
+    for (int i = 0; i < 6; ++i) src.set(i % 3, i / 3, cols[i]);
+    const Texture t(src);
+    const auto draw = [&](double scale) {
+        Image im(16, 16);
+        Canvas c(im);
+        c.set_transform({8, 8}, 0, {-scale, scale});
+        c.blit_region(t, {-1.5, -1, 3, 2}, {0, 0, 3, 2}, Color{1, 0.5, 1, 0.8});
+        return im;
+    };
+    Canvas::clear_tex_cache();
+    const Image huge = draw(3000);  // a 9000 × 6000 target: nothing that size is made
+    EXPECT_EQ(Canvas::tex_cache_size(), 0u);
+    // Every visible pixel lies in the middle texel column, mirrored rows.
+    EXPECT_EQ(huge.get(0, 0), huge.get(15, 7));
+    EXPECT_EQ(huge.get(0, 8), huge.get(15, 15));
+    const Rgba8 mid_top = huge.get(3, 3), mid_bottom = huge.get(3, 12);
+    EXPECT_EQ(mid_top, (Rgba8{0, 128, 0, 204}));  // texel (1, 0), faded
+    EXPECT_EQ(mid_bottom, Rgba8{});               // texel (1, 1) is transparent
+    // At a scale small enough to prepare, the same texels come out.
+    const Image small = draw(4);
+    EXPECT_EQ(small.get(8, 5), mid_top);
+}
