@@ -110,8 +110,8 @@ LinePick pick_line(const StoryState& st, std::int64_t i) {
     else if (fk == "corbel" || fk == "vauclair")
         kind = 1;
     const std::size_t n = st.allies.size();
-    const std::size_t start = static_cast<std::size_t>((i / 2 + std::max<std::int64_t>(st.voyage, 0)) %
-                                                       static_cast<std::int64_t>(n));
+    const std::size_t start =
+        static_cast<std::size_t>((i / 2 + std::max<std::int64_t>(st.voyage, 0)) % static_cast<std::int64_t>(n));
     for (std::size_t t = 0; t < n; ++t) {
         const std::string& id = st.allies[(start + t) % n];
         const StoryAlly* a = Story::ally(id);
@@ -336,7 +336,8 @@ ordered_json Story::setup(const StoryState& st) {
     me["gold"] = st.gold + bonus.gold;
     if (bonus.deck_n > 0) {
         ordered_json d = ordered_json::object();
-        for (int k = 0; k < bonus.deck_n; ++k) d[str(bonus.deck[static_cast<std::size_t>(k)].id)] = bonus.deck[static_cast<std::size_t>(k)].n;
+        for (int k = 0; k < bonus.deck_n; ++k)
+            d[str(bonus.deck[static_cast<std::size_t>(k)].id)] = bonus.deck[static_cast<std::size_t>(k)].n;
         me["deck"] = std::move(d);
     }
 
@@ -455,7 +456,8 @@ std::vector<std::string> Story::apply(StoryState& st, StoryOutcome oc, std::int6
     if (c.id == "poudrebrune" && st.flags.anis_attend && st.elegance >= ANIS_ELEGANCE && !st.has_ally("anis")) {
         st.allies.emplace_back("anis");
         st.flags.anis_attend = false;
-        news.push_back("Le docteur Anis a entendu parler de toi : il rejoint l'équipage. " + str(ally("anis")->bonus_text));
+        news.push_back("Le docteur Anis a entendu parler de toi : il rejoint l'équipage. " +
+                       str(ally("anis")->bonus_text));
     }
 
     if (win && c.needle) {
@@ -469,7 +471,8 @@ std::vector<std::string> Story::apply(StoryState& st, StoryOutcome oc, std::int6
     }
 
     const std::int64_t t0 = std::clamp<std::int64_t>(st.tresor, 0, TRESOR_MAX);
-    st.tresor = oc == StoryOutcome::perdu_coule ? t0 / 2 : std::clamp<std::int64_t>(t0 + TRESOR_GAIN[idx(oc)], 0, TRESOR_MAX);
+    st.tresor =
+        oc == StoryOutcome::perdu_coule ? t0 / 2 : std::clamp<std::int64_t>(t0 + TRESOR_GAIN[idx(oc)], 0, TRESOR_MAX);
     if (const std::int64_t d = st.tresor - t0; d > 0) {
         news.push_back("+" + num(d) + " doublon" + str(plural(d)) + " au trésor (" + num(st.tresor) + " en tout).");
     } else if (d < 0) {
@@ -490,7 +493,8 @@ std::vector<std::string> Story::apply(StoryState& st, StoryOutcome oc, std::int6
         st.ship.name = str(WRECK_NAMES[static_cast<std::size_t>(w % 10)]);
         st.ship.hull = (st.ship.hull.value_or(0) + 1 + w) % 5;
         st.ship.sail_tint = (st.ship.sail_tint.value_or(0) + 1) % 4;
-        news.push_back(w == 0 ? "Ton navire est perdu. On t'en rebâtit un avec de vieilles planches : " + st.ship.name + "."
+        news.push_back(w == 0 ? "Ton navire est perdu. On t'en rebâtit un avec de vieilles planches : " + st.ship.name +
+                                    "."
                               : "Ton navire est perdu. Le suivant : " + st.ship.name + ".");
     } else {
         if (coque_left >= 0) st.coque = coque_left;
@@ -505,7 +509,8 @@ std::vector<std::string> Story::apply(StoryState& st, StoryOutcome oc, std::int6
         st.moral += up;
         // The line counts the comrades who really come aboard.
         if (up == 3 || up == 0)
-            news.push_back("Trois camarades de Tonnerre montent avec lui" + (up > 0 ? " : " + crew_part(up) : "") + ".");
+            news.push_back("Trois camarades de Tonnerre montent avec lui" + (up > 0 ? " : " + crew_part(up) : "") +
+                           ".");
         else if (up == 2)
             news.push_back("Deux camarades de Tonnerre montent avec lui : " + crew_part(up) + ".");
         else
@@ -635,7 +640,8 @@ std::string Story::stakes(const StoryState& st, std::int64_t i) {
     const StoryChapter c = view(st, i);
     std::vector<std::string> parts;
     if (c.needle) parts.emplace_back("une aiguille d'Isabeau");
-    if (const StoryAlly* a = ally(c.ally); a && !st.has_ally(a->id)) parts.push_back(str(a->name) + " dans ton équipage");
+    if (const StoryAlly* a = ally(c.ally); a && !st.has_ally(a->id))
+        parts.push_back(str(a->name) + " dans ton équipage");
     if (c.reward.coque > 0) parts.push_back("+" + num(c.reward.coque) + " coque");
     if (c.reward.moral > 0) parts.push_back(crew_part(c.reward.moral));
     if (c.reward.gold > 0) parts.push_back("+" + num(c.reward.gold) + " or au combat suivant");

@@ -5,12 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "modes/story_data.h"
 #include "modes/story_state.h"
@@ -66,9 +65,8 @@ class Story {
 public:
     // Ranks, acts and the effects of each outcome (indexed by StoryOutcome).
     static constexpr std::array<std::string_view, 3> RANKS = {"Mousse", "Corsaire", "Légende"};
-    static constexpr std::array<std::string_view, 5> ACTS = {"L'île aux Merles", "La mer des Brumes",
-                                                             "L'île du Bon-Secours", "La rade royale",
-                                                             "L'Œil de la Tempête"};
+    static constexpr std::array<std::string_view, 5> ACTS = {
+        "L'île aux Merles", "La mer des Brumes", "L'île du Bon-Secours", "La rade royale", "L'Œil de la Tempête"};
     static constexpr std::array<std::int64_t, 4> RANK_STEP = {+1, +1, 0, -1};
     static constexpr std::array<std::int64_t, 4> ELEGANCE = {+1, +2, 0, -1};
     // The sunk player's treasure is halved instead (TRESOR_GAIN[perdu_coule] unused).

@@ -228,7 +228,7 @@ const std::array<StoryChapter, 20> Story::CHAPTERS = {{
      .out = {"Le Cormoran Ivre sombre entre les roches. Le Borgne t'arrache son bandeau : l'aiguille est dedans.",
              "Le Borgne paie en grognant et te jette son aiguille. « Prends-la, et file ! »",
              "Le Borgne vide ta bourse et rit de son œil unique. L'aiguille reste dans son bandeau.",
-             "Tu t'agrippes à une roche jusqu'à la marée. Le Borgne repart, son aiguille au front."},
+             "Ton navire se brise aux Sept Roches ; tu t'agrippes à un rocher. Le Borgne repart avec son aiguille."},
      .needle = true},
     {.id = "ondine",
      .act = 2,
@@ -369,7 +369,7 @@ const std::array<StoryChapter, 20> Story::CHAPTERS = {{
      .out = {"La Licorne Royale sombre ; l'aiguille est à toi. Maître Clou, libre de sa dette, embarque ses outils.",
              "Le baron paie, rend l'aiguille et déchire la dette. Maître Clou monte à ton bord.",
              "Le baron garde ta bourse, son aiguille et Maître Clou, toujours endetté.",
-             "Tu nages jusqu'au quai du port franc. Le baron garde son aiguille, et Clou sa dette."},
+             "La Licorne Royale te coule ; tu nages jusqu'au quai. Le baron garde son aiguille, et Clou sa dette."},
      .ally = "clou",
      .needle = true},
     {.id = "veuve",
@@ -480,7 +480,7 @@ const std::array<StoryReplace, 3> Story::REPLACE = {{
      .out = {"Le Ponton noir se brise sur les Brisants. Massue ne raflera plus personne.",
              "Massue paie pour passer les Brisants et disparaît dans la brume.",
              "Massue repart avec ta bourse, enfin vengé.",
-             "Massue te coule aux Brisants. Tu t'accroches à un rocher jusqu'au jour."}},
+             "Massue te coule aux Brisants. Des pêcheurs te tirent de l'eau au petit jour."}},
 }};
 
 const std::array<StoryAgain, 5> Story::AGAIN_TEXTS = {{

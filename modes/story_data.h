@@ -72,7 +72,7 @@ struct StoryChapter {
 
 // Later voyages: a chapter whose foe is now aboard is fought against someone else.
 struct StoryReplace {
-    std::string_view ally{};   // the ally who would otherwise be the foe
+    std::string_view ally{};  // the ally who would otherwise be the foe
     std::string_view foe{};
     std::string_view title{};
     std::string_view intro{};  // one "%s": the ally's name

@@ -16,7 +16,8 @@ constexpr std::array<std::string_view, 3> APPROACH_NAMES = {"", "parle", "surpri
 // The ids a stored state may name. Kept beside the reader so that loading
 // does not depend on the order in which the story tables are initialised;
 // the story tests check them against those tables.
-constexpr std::array<std::string_view, 7> ALLY_IDS = {"melie", "louis", "anis", "bastien", "tonnerre", "clou", "rosalba"};
+constexpr std::array<std::string_view, 7> ALLY_IDS = {"melie",    "louis", "anis",   "bastien",
+                                                      "tonnerre", "clou",  "rosalba"};
 constexpr std::array<std::string_view, 8> STOP_IDS = {"or_margot", "festin", "naufrage", "cloche",
                                                       "grace",     "poudre", "veille",   "seuil"};
 constexpr std::array<std::string_view, 4> ENDING_IDS = {"maitre", "noire", "brisee", "large"};

@@ -8,12 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // The four results of a chapter's fight, always seen from the player (side 0).
 // A fled fight counts as perdu_butin.
@@ -35,16 +34,16 @@ std::optional<StoryApproach> approach_from_name(std::string_view name);
 // other keys stay unset (the match draws them) until Main copies the drawn
 // look in, or a wreck repaints the ship.
 struct StoryShip {
-    std::string name;                    // empty: not named yet
-    std::optional<std::int64_t> hull;    // 0..4, hull paint
-    std::optional<std::int64_t> stripe;  // 0..5
+    std::string name;                       // empty: not named yet
+    std::optional<std::int64_t> hull;       // 0..4, hull paint
+    std::optional<std::int64_t> stripe;     // 0..5
     std::optional<std::int64_t> sail_tint;  // 0..3
-    std::optional<std::int64_t> figure;  // 0..5
-    std::optional<std::int64_t> flag;    // 0..5
-    std::optional<std::int64_t> windows;   // 3..5
-    std::optional<std::int64_t> lanterns;  // 1..3
-    std::optional<std::int64_t> trim;    // 0..2
-    std::int64_t type = 0;               // 0 galion, 1 frégate, 2 goélette, 3 chébec
+    std::optional<std::int64_t> figure;     // 0..5
+    std::optional<std::int64_t> flag;       // 0..5
+    std::optional<std::int64_t> windows;    // 3..5
+    std::optional<std::int64_t> lanterns;   // 1..3
+    std::optional<std::int64_t> trim;       // 0..2
+    std::int64_t type = 0;                  // 0 galion, 1 frégate, 2 goélette, 3 chébec
 
     // The ShipLook dictionary: only the keys that are set, "type" always.
     nlohmann::ordered_json to_json() const;
@@ -72,12 +71,12 @@ struct StoryFlags {
 
 // One chapter played in the current voyage.
 struct StoryLogEntry {
-    std::int64_t chapter = 0;   // 0..19
-    std::int64_t rank = 0;      // the player's rank before the fight, 0..2
+    std::int64_t chapter = 0;  // 0..19
+    std::int64_t rank = 0;     // the player's rank before the fight, 0..2
     StoryOutcome outcome = StoryOutcome::perdu_butin;
-    std::string text;           // the outcome text as shown (with the flight prefix)
-    std::string title;          // the chapter's title as shown
-    std::string foe;            // the foe key as resolved when the fight began
+    std::string text;   // the outcome text as shown (with the flight prefix)
+    std::string title;  // the chapter's title as shown
+    std::string foe;    // the foe key as resolved when the fight began
     bool operator==(const StoryLogEntry&) const = default;
 };
 
@@ -101,29 +100,29 @@ inline constexpr std::int64_t STORY_CREW_MAX = 20;
 inline constexpr std::int64_t STORY_TRESOR_MAX = 999;
 
 struct StoryState {
-    std::int64_t chapter = 0;     // 0..20; 20 once the voyage has ended
-    std::int64_t rank = 0;        // 0..2, index in RANKS
-    std::int64_t elegance = 0;    // reputation; may go negative (stored −99..99)
+    std::int64_t chapter = 0;         // 0..20; 20 once the voyage has ended
+    std::int64_t rank = 0;            // 0..2, index in RANKS
+    std::int64_t elegance = 0;        // reputation; may go negative (stored −99..99)
     std::vector<std::string> allies;  // ally ids, each once, in joining order
-    std::int64_t needles = 0;     // 0..7
+    std::int64_t needles = 0;         // 0..7
     StoryFlags flags;
-    std::string stop;             // empty, or the stop waiting to be chosen
+    std::string stop;  // empty, or the stop waiting to be chosen
     StoryShip ship;
-    std::int64_t coque = 26;      // 1..30 (12..30 after every fight)
-    std::int64_t moral = 6;       // crew_min..20
-    std::int64_t gold = 0;        // extra gold for the next fight only, 0..20
+    std::int64_t coque = 26;  // 1..30 (12..30 after every fight)
+    std::int64_t moral = 6;   // crew_min..20
+    std::int64_t gold = 0;    // extra gold for the next fight only, 0..20
     std::vector<StoryLogEntry> log;
-    std::string ending;           // empty, or an ending id; set exactly when chapter is 20
+    std::string ending;                // empty, or an ending id; set exactly when chapter is 20
     std::optional<StoryOutcome> last;  // outcome of the last chapter played
-    std::string last_text;        // outcome text of the last chapter played
-    bool playing = false;         // from a match's setup until its outcome is applied
-    std::int64_t tresor = 0;      // 0..999 doublons
-    std::int64_t voyage = 1;      // 1..99
-    std::vector<std::string> said;  // "ally:kind" of the allies' lines said this voyage
+    std::string last_text;             // outcome text of the last chapter played
+    bool playing = false;              // from a match's setup until its outcome is applied
+    std::int64_t tresor = 0;           // 0..999 doublons
+    std::int64_t voyage = 1;           // 1..99
+    std::vector<std::string> said;     // "ally:kind" of the allies' lines said this voyage
     StoryApplied applied;
     StoryApproach approach = StoryApproach::none;
     // Main's own keys, stored with the story.
-    std::int64_t act_seen = 0;    // 0..5: the last act whose title card was shown
+    std::int64_t act_seen = 0;  // 0..5: the last act whose title card was shown
     std::optional<StoryResult> result;
 
     bool finished() const { return !ending.empty(); }

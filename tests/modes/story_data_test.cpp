@@ -31,7 +31,8 @@ bool ends_a_sentence(std::string_view s) {
 
 // A text that the player reads as written: within its window, no stray
 // placeholder, no doubled or dangling spaces, a closed sentence.
-void check_text(std::string_view what, std::string_view t, std::size_t lo, std::size_t hi, std::size_t placeholders = 0) {
+void check_text(std::string_view what, std::string_view t, std::size_t lo, std::size_t hi,
+                std::size_t placeholders = 0) {
     SCOPED_TRACE(std::string(what) + ": " + std::string(t));
     EXPECT_GE(chars(t), lo);
     EXPECT_LE(chars(t), hi);
@@ -46,7 +47,8 @@ void check_text(std::string_view what, std::string_view t, std::size_t lo, std::
 void check_intro(std::string_view what, std::string_view t) { check_text(what, t, 48, 149); }
 void check_outs(std::string_view what, const StoryOutTexts& out) {
     for (std::size_t k = 0; k < out.size(); ++k)
-        check_text(std::string(what) + " out " + std::string(outcome_name(static_cast<StoryOutcome>(k))), out[k], 18, 106);
+        check_text(std::string(what) + " out " + std::string(outcome_name(static_cast<StoryOutcome>(k))), out[k], 18,
+                   106);
 }
 void check_ranks(std::string_view what, const std::array<std::string_view, 3>& ranks) {
     for (auto r : ranks) check_text(std::string(what) + " rank", r, 21, 49);
@@ -117,7 +119,9 @@ TEST(StoryData, LaterVoyageTextsAreComplete) {
         // The ally aboard is named in the introduction, and reacts in every outcome.
         std::string_view who = a.chapter == "bastien_retour" ? std::string_view("Bastien") : called(c->ally);
         EXPECT_TRUE(mentions(a.intro, who));
-        for (auto t : a.out) { EXPECT_TRUE(mentions(t, who)) << t; }
+        for (auto t : a.out) {
+            EXPECT_TRUE(mentions(t, who)) << t;
+        }
     }
 }
 
@@ -127,9 +131,15 @@ TEST(StoryData, CrossReferencesResolve) {
         const StoryChapter& c = Story::CHAPTERS[i];
         SCOPED_TRACE(std::string(c.id));
         EXPECT_TRUE(ids.insert(c.id).second);
-        if (!c.after.empty()) { EXPECT_NE(Story::stop(c.after), nullptr); }
-        if (!c.ally.empty()) { EXPECT_NE(Story::ally(c.ally), nullptr); }
-        if (!c.ally_always.empty()) { EXPECT_NE(Story::ally(c.ally_always), nullptr); }
+        if (!c.after.empty()) {
+            EXPECT_NE(Story::stop(c.after), nullptr);
+        }
+        if (!c.ally.empty()) {
+            EXPECT_NE(Story::ally(c.ally), nullptr);
+        }
+        if (!c.ally_always.empty()) {
+            EXPECT_NE(Story::ally(c.ally_always), nullptr);
+        }
         std::vector<std::string_view> needle_of = {c.needle_of};
         if (c.by_rank)
             for (const auto& v : *c.by_rank) needle_of.push_back(v.needle_of);
@@ -150,9 +160,13 @@ TEST(StoryData, CrossReferencesResolve) {
     }
     for (const StoryPerson& p : Story::PEOPLE)
         for (const DeckExtra& d : p.deck)
-            if (!d.id.empty()) { EXPECT_TRUE(Cards::valid(Cards::id_of(d.id))) << d.id; }
+            if (!d.id.empty()) {
+                EXPECT_TRUE(Cards::valid(Cards::id_of(d.id))) << d.id;
+            }
     for (const StoryAlly& a : Story::ALLIES)
-        if (!a.deck.id.empty()) { EXPECT_TRUE(Cards::valid(Cards::id_of(a.deck.id))) << a.deck.id; }
+        if (!a.deck.id.empty()) {
+            EXPECT_TRUE(Cards::valid(Cards::id_of(a.deck.id))) << a.deck.id;
+        }
 }
 
 TEST(StoryData, ActsNeedlesAndAlliesSitWhereTheVoyageNeedsThem) {
@@ -188,18 +202,28 @@ TEST(StoryData, OutcomeTextsAgreeWithTheRules) {
     for (const StoryChapter& c : Story::CHAPTERS) {
         SCOPED_TRACE(std::string(c.id));
         if (c.needle)
-            for (auto t : c.out) { EXPECT_TRUE(mentions(t, "aiguille")) << t; }
+            for (auto t : c.out) {
+                EXPECT_TRUE(mentions(t, "aiguille")) << t;
+            }
         // An ally joining on a win is brought aboard by the win texts and
         // left behind by the loss texts: every text names the ally.
         for (std::string_view a : {c.ally, c.ally_always})
             if (!a.empty())
-                for (auto t : c.out) { EXPECT_TRUE(mentions(t, called(a))) << t; }
+                for (auto t : c.out) {
+                    EXPECT_TRUE(mentions(t, called(a))) << t;
+                }
         for (auto t : c.out_friend)
-            if (!t.empty()) { EXPECT_TRUE(mentions(t, "Bastien")) << t; }
+            if (!t.empty()) {
+                EXPECT_TRUE(mentions(t, "Bastien")) << t;
+            }
         for (auto t : c.out_noble)
-            if (!t.empty()) { EXPECT_TRUE(mentions(t, "Rosalba")) << t; }
+            if (!t.empty()) {
+                EXPECT_TRUE(mentions(t, "Rosalba")) << t;
+            }
         for (auto t : c.out_revenge)
-            if (!t.empty()) { EXPECT_TRUE(mentions(t, "Bastien")) << t; }
+            if (!t.empty()) {
+                EXPECT_TRUE(mentions(t, "Bastien")) << t;
+            }
         // The rank-2 detours are rematches: the captain yields.
         if (c.by_rank) {
             const StoryRankVariant& v = (*c.by_rank)[2];
@@ -212,7 +236,9 @@ TEST(StoryData, OutcomeTextsAgreeWithTheRules) {
     for (const auto& a : Story::AGAIN_TEXTS)
         if (a.chapter == "port_franc") pf = &a;
     ASSERT_NE(pf, nullptr);
-    for (auto t : pf->out) { EXPECT_TRUE(mentions(t, "aiguille")) << t; }
+    for (auto t : pf->out) {
+        EXPECT_TRUE(mentions(t, "aiguille")) << t;
+    }
 }
 
 TEST(StoryData, PeopleAlliesAndLinesMatchTheirTables) {
@@ -237,7 +263,9 @@ TEST(StoryData, PeopleAlliesAndLinesMatchTheirTables) {
     }
     std::set<std::string_view> lines;
     for (const auto& al : Story::ALLY_LINES)
-        for (auto l : al.lines) { EXPECT_TRUE(lines.insert(l).second) << l; }
+        for (auto l : al.lines) {
+            EXPECT_TRUE(lines.insert(l).second) << l;
+        }
     EXPECT_EQ(lines.size(), 28u);
 }
 
@@ -245,7 +273,9 @@ TEST(StoryData, StopsEndingsRumoursAndMemories) {
     for (const StoryStop& s : Story::STOPS) {
         SCOPED_TRACE(std::string(s.id));
         check_text("stop", s.text, 36, 77);
-        for (std::size_t k = 0; k < 3; ++k) { EXPECT_TRUE(s.choices[k].ally.empty()); }
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_TRUE(s.choices[k].ally.empty());
+        }
         const StoryAlly* a = Story::ally(s.choices[3].ally);
         ASSERT_NE(a, nullptr);
         // The fourth label names its ally before a colon.
@@ -266,7 +296,9 @@ TEST(StoryData, StopsEndingsRumoursAndMemories) {
         check_text("memory", m, 26, 49, 1);
         EXPECT_TRUE(m.starts_with("%s"));
     }
-    for (const auto& m : Story::MEMORY_NAMES) { EXPECT_TRUE(valid_foe(m.foe)); }
+    for (const auto& m : Story::MEMORY_NAMES) {
+        EXPECT_TRUE(valid_foe(m.foe));
+    }
     for (auto p : Story::START_PAGE) check_text("start page", p, 60, 160);
 }
 

@@ -180,8 +180,9 @@ TEST(StoryApply, AnisStaysBehindThenJoinsLate) {
         News news = Story::apply(st, StoryOutcome::perdu_butin);
         EXPECT_EQ(st.has_ally("anis"), k.joins);
         EXPECT_EQ(st.flags.anis_attend, !k.joins);
-        EXPECT_EQ(has_line(news, "Le docteur Anis a entendu parler de toi : il rejoint l'équipage. +6 coque après "
-                                 "chaque combat."),
+        EXPECT_EQ(has_line(news,
+                           "Le docteur Anis a entendu parler de toi : il rejoint l'équipage. +6 coque après "
+                           "chaque combat."),
                   k.joins);
     }
     StoryState won = at(8);
@@ -257,8 +258,9 @@ TEST(StoryApply, ANeedleLostIsRetakenInTheDetour) {
     EXPECT_TRUE(Story::missed_needle(st, c));
     EXPECT_EQ(Story::stakes(st, 3), "En jeu : l'aiguille que tu n'as pas su prendre, +2 marins.");
     News news = Story::apply(st, StoryOutcome::coule, 20, 6);
-    EXPECT_TRUE(has_line(news, "Cette fois, son aiguille est à toi. Une aiguille de plus : 1 sur 7 (5 ouvrent la "
-                               "boussole)."));
+    EXPECT_TRUE(has_line(news,
+                         "Cette fois, son aiguille est à toi. Une aiguille de plus : 1 sur 7 (5 ouvrent la "
+                         "boussole)."));
     EXPECT_TRUE(st.flags.repris_margot);
     EXPECT_EQ(st.needles, 1);
     EXPECT_FALSE(Story::missed_needle(st, c));
@@ -297,11 +299,9 @@ TEST(StoryApply, FinalEndings) {
         const char* ending;
     };
     const std::vector<Case> cases = {
-        {5, 21, StoryOutcome::coule, "maitre"},  // 21 + 1 = 22
-        {5, 20, StoryOutcome::coule, "noire"},
-        {5, 20, StoryOutcome::butin, "maitre"},  // 20 + 2
-        {4, 40, StoryOutcome::butin, "brisee"},
-        {7, 40, StoryOutcome::perdu_butin, "large"},
+        {5, 21, StoryOutcome::coule, "maitre"},                                               // 21 + 1 = 22
+        {5, 20, StoryOutcome::coule, "noire"},       {5, 20, StoryOutcome::butin, "maitre"},  // 20 + 2
+        {4, 40, StoryOutcome::butin, "brisee"},      {7, 40, StoryOutcome::perdu_butin, "large"},
         {7, 40, StoryOutcome::perdu_coule, "large"},
     };
     for (const Case& k : cases) {
@@ -437,9 +437,9 @@ TEST(StoryStops, ChoicesNeedTheirAlly) {
         std::int64_t coque, moral, gold, elegance;
     };
     const std::vector<Case> cases = {
-        {"or_margot", 0, 26, 6, 0, 0},  {"naufrage", 2, 20, 6, 5, -2}, {"naufrage", -7, 20, 7, 0, 1},
-        {"grace", 99, 26, 6, 5, 0},     {"festin", 1, 20, 6, 5, 0},    {"cloche", 3, 24, 9, 0, 0},
-        {"poudre", 3, 20, 6, 8, 0},     {"seuil", 0, 20, 6, 0, 1},
+        {"or_margot", 0, 26, 6, 0, 0}, {"naufrage", 2, 20, 6, 5, -2}, {"naufrage", -7, 20, 7, 0, 1},
+        {"grace", 99, 26, 6, 5, 0},    {"festin", 1, 20, 6, 5, 0},    {"cloche", 3, 24, 9, 0, 0},
+        {"poudre", 3, 20, 6, 8, 0},    {"seuil", 0, 20, 6, 0, 1},
     };
     for (const Case& k : cases) {
         StoryState s = at(5);
@@ -490,13 +490,26 @@ TEST(StoryTexts, AnAllySpeaksEachKindOncePerVoyage) {
         const char* key;  // "" for silence
     };
     // Said lines are remembered by apply; a kind already said stays silent.
-    const std::vector<Step> steps = {{0, "melie:pirate"},    {1, ""},           {2, "melie:aiguille"},
-                                     {3, ""},                {4, ""},           {5, ""},
-                                     {6, ""},                {7, ""},           {8, "melie:compagnie"},
-                                     {9, ""},                {10, ""},          {11, ""},
-                                     {12, ""},               {13, ""},          {14, ""},
-                                     {15, ""},               {16, ""},          {17, ""},
-                                     {18, ""},               {19, "melie:final"}};
+    const std::vector<Step> steps = {{0, "melie:pirate"},
+                                     {1, ""},
+                                     {2, "melie:aiguille"},
+                                     {3, ""},
+                                     {4, ""},
+                                     {5, ""},
+                                     {6, ""},
+                                     {7, ""},
+                                     {8, "melie:compagnie"},
+                                     {9, ""},
+                                     {10, ""},
+                                     {11, ""},
+                                     {12, ""},
+                                     {13, ""},
+                                     {14, ""},
+                                     {15, ""},
+                                     {16, ""},
+                                     {17, ""},
+                                     {18, ""},
+                                     {19, "melie:final"}};
     for (const Step& s : steps) {
         ASSERT_EQ(st.chapter, s.chapter);
         EXPECT_EQ(Story::ally_line_key(st, s.chapter), s.key) << s.chapter;
@@ -555,13 +568,12 @@ TEST(StoryTexts, SmallHelpers) {
         const char* line;
         bool bad;
     };
-    for (const Case k : {Case{"Ton rang descend : Mousse.", true}, Case{"Ton rang monte : Légende.", false},
-                         Case{"Le trésor perd 5 doublons (4 en tout).", true},
-                         Case{"Ton navire est perdu. Le suivant : La Tenace.", true},
-                         Case{"Fuir compte comme une défaite.", true},
-                         Case{"Dans les ports, ta réputation pâlit : « x »", true},
-                         Case{"Dans les ports, désormais : « x »", false}, Case{"", false},
-                         Case{"+4 doublons au trésor (4 en tout).", false}})
+    for (const Case k :
+         {Case{"Ton rang descend : Mousse.", true}, Case{"Ton rang monte : Légende.", false},
+          Case{"Le trésor perd 5 doublons (4 en tout).", true},
+          Case{"Ton navire est perdu. Le suivant : La Tenace.", true}, Case{"Fuir compte comme une défaite.", true},
+          Case{"Dans les ports, ta réputation pâlit : « x »", true}, Case{"Dans les ports, désormais : « x »", false},
+          Case{"", false}, Case{"+4 doublons au trésor (4 en tout).", false}})
         EXPECT_EQ(Story::bad_news(k.line), k.bad) << k.line;
     StoryState st = at(0);
     EXPECT_EQ(Story::ending_coda(st), "Ton équipage est maigre, mais fidèle.");

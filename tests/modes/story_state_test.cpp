@@ -37,8 +37,8 @@ TEST(StoryState, FreshStateFitsItsShip) {
 struct ViewCase {
     const char* what;
     std::int64_t chapter;
-    std::int64_t rank;         // the state's rank
-    std::int64_t view_rank;    // rank passed to view, -1 for none
+    std::int64_t rank;       // the state's rank
+    std::int64_t view_rank;  // rank passed to view, -1 for none
     std::int64_t voyage;
     std::vector<std::string> allies;
     bool bastien_coule;
@@ -62,9 +62,17 @@ TEST(StoryState, ViewPicksTheVersionOfEachChapter) {
         {"melie aboard, first voyage", 1, 0, -1, 1, {"melie"}, false, 0, "Mélie", "melie", ""},
         {"melie aboard, second voyage", 1, 0, -1, 2, {"melie"}, false, 0, "La Compagnie, encore", "corbel", ""},
         {"bastien aboard, chapter 0", 0, 0, -1, 2, {"bastien"}, false, 0, "Le geôlier", "geolier", ""},
-        {"bastien aboard, chapter 10", 10, 0, -1, 2, {"bastien"}, false, 0, "Grappin, au détroit Gris", "grappin",
-         ""},
-        {"bastien aboard but sunk again", 10, 0, -1, 2, {"bastien"}, true, 0, "Le retour de Bastien", "bastien",
+        {"bastien aboard, chapter 10", 10, 0, -1, 2, {"bastien"}, false, 0, "Grappin, au détroit Gris", "grappin", ""},
+        {"bastien aboard but sunk again",
+         10,
+         0,
+         -1,
+         2,
+         {"bastien"},
+         true,
+         0,
+         "Le retour de Bastien",
+         "bastien",
          "revenge"},
         {"bastien not aboard, voyage 2", 10, 0, -1, 2, {}, false, 0, "Le retour de Bastien", "corbel", "friend"},
         {"rosalba aboard", 17, 0, -1, 2, {"rosalba"}, false, 20, "Massue, encore", "geolier", ""},
@@ -136,7 +144,7 @@ TEST(StoryState, LevelByRankActAndVoyage) {
     };
     const std::vector<Case> cases = {
         {0, 1, 0, 0}, {0, 1, 7, 0}, {0, 1, 8, 1}, {0, 1, 19, 1}, {1, 1, 0, 1}, {1, 1, 19, 1},
-        {2, 1, 0, 2}, {0, 2, 0, 1}, {0, 2, 8, 1}, {1, 2, 3, 1}, {0, 3, 0, 2}, {0, 50, 0, 2},
+        {2, 1, 0, 2}, {0, 2, 0, 1}, {0, 2, 8, 1}, {1, 2, 3, 1},  {0, 3, 0, 2}, {0, 50, 0, 2},
     };
     for (const Case& k : cases) {
         StoryState st = fresh();
@@ -427,10 +435,10 @@ TEST(StoryStored, RoundTripKeepsEveryKey) {
     const ordered_json j = st.to_json();
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"chapter", "rank", "elegance", "allies", "needles", "flags", "stop",
-                                              "ship", "coque", "moral", "gold", "log", "ending", "last", "last_text",
-                                              "playing", "tresor", "voyage", "said", "applied", "approach",
-                                              "act_seen", "result"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"chapter", "rank",    "elegance",  "allies",   "needles", "flags",
+                                              "stop",    "ship",    "coque",     "moral",    "gold",    "log",
+                                              "ending",  "last",    "last_text", "playing",  "tresor",  "voyage",
+                                              "said",    "applied", "approach",  "act_seen", "result"}));
     auto back = StoryState::from_json(j);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, st);
@@ -445,8 +453,8 @@ TEST(StoryStored, RoundTripKeepsEveryKey) {
 
 TEST(StoryStored, UnusableStatesAreDropped) {
     const ordered_json good = rich_state().to_json();
-    for (const char* k : {"chapter", "rank", "elegance", "allies", "needles", "flags", "stop", "ship", "coque",
-                          "moral", "gold", "log", "ending"}) {
+    for (const char* k : {"chapter", "rank", "elegance", "allies", "needles", "flags", "stop", "ship", "coque", "moral",
+                          "gold", "log", "ending"}) {
         ordered_json j = good;
         j.erase(k);
         EXPECT_FALSE(StoryState::from_json(j).has_value()) << k;
