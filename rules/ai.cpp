@@ -242,6 +242,7 @@ std::int64_t steady_ms() {
 ActionRecord Ai::choose(const GameState& g, int side, int level) { return choose(g, side, level, AiContext{}); }
 
 ActionRecord Ai::choose(const GameState& g, int side, int level, const AiContext& ctx) {
+    if (side != 0 && side != 1) return ActionRecord{ActionRecord::PASS, -1, std::vector<std::int64_t>{}};
     const std::atomic<bool>& stop = ctx.cancel ? *ctx.cancel : cancel;
     AiRandom& rnd = ctx.rand ? *ctx.rand : shared_rand();
     auto now = [&] { return ctx.now_ms ? ctx.now_ms() : steady_ms(); };
@@ -299,6 +300,7 @@ ActionRecord Ai::choose(const GameState& g, int side, int level, const AiContext
 }
 
 std::vector<std::int64_t> Ai::keep_for(const GameState& g, int side, const ActionRecord& a, bool strong) {
+    if (side != 0 && side != 1) return {};
     GameState after = g.sim_clone();
     ActionRecord bare = a;
     bare.keep.reset();

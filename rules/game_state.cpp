@@ -68,16 +68,9 @@ int GameState::flag_of(std::string_view key) {
     return PAV_NONE;
 }
 
-bool GameState::hull_hit(Eff e) {
-    return e == Eff::dmg || e == Eff::dmg_leak || e == Eff::dmg_moral || e == Eff::dmg_fire ||
-           e == Eff::dmg_finish || e == Eff::dmg_burn;
-}
-bool GameState::crew_hit(Eff e) {
-    return e == Eff::emoral || e == Eff::emoral_self || e == Eff::emoral_low || e == Eff::sabotage;
-}
-bool GameState::heal(Eff e) {
-    return e == Eff::repair || e == Eff::repair_all || e == Eff::hull || e == Eff::douse || e == Eff::pump;
-}
+bool GameState::hull_hit(Eff e) { return std::find(HULL_HITS.begin(), HULL_HITS.end(), e) != HULL_HITS.end(); }
+bool GameState::crew_hit(Eff e) { return std::find(CREW_HITS.begin(), CREW_HITS.end(), e) != CREW_HITS.end(); }
+bool GameState::heal(Eff e) { return std::find(HEALS.begin(), HEALS.end(), e) != HEALS.end(); }
 std::string_view GameState::end_title(std::string_view reason) {
     if (reason == "coule") return "Coulé";
     if (reason == "butin") return "Le butin";
@@ -290,7 +283,7 @@ GameState GameState::new_game(std::int64_t seed, int first, const SetupRecord& s
 GameState GameState::new_game(std::int64_t seed, int first, const Setup& setup) {
     GameState g;
     g._seed(seed);
-    g.current = first == 1 ? 1 : 0;
+    g.current = first <= 0 ? 0 : 1;
     g.wreck_x = 320.0 + static_cast<double>(g.ri(-26, 26));
     g.wind = g.ri(-1, 1);
     g.houle = g.ri(0, 2);

@@ -303,6 +303,10 @@ public:
         {"noir", "Pavillon noir", Cards::EQUIPAGE, 2},
         {"or", "Pavillon d'or", Cards::TRESOR, 4},
     }};
+    static constexpr std::array<Eff, 6> HULL_HITS = {Eff::dmg, Eff::dmg_leak, Eff::dmg_moral,
+                                                     Eff::dmg_fire, Eff::dmg_finish, Eff::dmg_burn};
+    static constexpr std::array<Eff, 4> CREW_HITS = {Eff::emoral, Eff::emoral_self, Eff::emoral_low, Eff::sabotage};
+    static constexpr std::array<Eff, 5> HEALS = {Eff::repair, Eff::repair_all, Eff::hull, Eff::douse, Eff::pump};
     static int flag_of(std::string_view key);  // PAV_NONE when not a key of FLAGS
     static bool hull_hit(Eff e);
     static bool crew_hit(Eff e);

@@ -43,13 +43,16 @@ struct Geo {
     static constexpr Point port_local(int deck, int cell) {
         return {cell_lx(cell), ROW_Y[deck == 0 ? 0 : 1]};
     }
+    static constexpr int mast_index(int m) { return m < 0 ? 0 : m > 2 ? 2 : m; }
     static constexpr double mast_top(int m, bool jury = false) {
-        return DECK_Y - (jury ? MAST_H[m] / 2.0 : MAST_H[m]);
+        const double h = MAST_H[mast_index(m)];
+        return DECK_Y - (jury ? h / 2.0 : h);
     }
     static constexpr Rect sail_rect(int m, int level, bool jury = false) {
         const double top = mast_top(m, jury) + 8.0;
         const double bottom = DECK_Y - 12.0;
         const double h = jury ? (bottom - top) : (bottom - top) / 3.0;
+        m = mast_index(m);
         const double w = YARD_W[m] - 7.0 * level;
         const double y0 = bottom - h * (level + 1) + 2.0;
         return {MAST_LX[m] - w / 2.0, y0, w, h - 3.0};

@@ -212,3 +212,15 @@ TEST(Ai, Evaluation) {
     EXPECT_DOUBLE_EQ(Ai::exposure(e, 0), 4.0);
     EXPECT_DOUBLE_EQ(Ai::exposure(e, 1), -4.0);
 }
+
+TEST(Ai, OutsideSidesAreHarmless) {
+    const GameState g = GameState::new_game(3);
+    const ActionRecord a = Ai::choose(g, 5, 1);
+    EXPECT_EQ(a.kind, ActionRecord::PASS);
+    EXPECT_TRUE(Ai::keep_for(g, -1, a, false).empty());
+    GameState c = g.clone();
+    EXPECT_FALSE(Ai::apply(c, 5, ActionRecord::pass()));
+    // A first side other than 0 or 1 is clamped.
+    EXPECT_EQ(GameState::new_game(3, 7).current, 1);
+    EXPECT_EQ(GameState::new_game(3, -2).current, 0);
+}
