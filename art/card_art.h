@@ -59,6 +59,7 @@ public:
     // The colour of word k of line l on a card face.
     static Color word_color(const CardLines& lines, size_t l, size_t k);
 
+    // Only the main thread lays out card texts: the cache is not guarded.
     static constexpr size_t LINES_CACHE_LIMIT = 4000;
     static size_t lines_cache_size();
     static void clear_lines_cache();
