@@ -497,8 +497,10 @@ std::vector<std::string> Story::apply(StoryState& st, StoryOutcome oc, std::int6
                                     "."
                               : "Ton navire est perdu. Le suivant : " + st.ship.name + ".");
     } else {
-        if (coque_left >= 0) st.coque = coque_left;
-        if (moral_left >= 0) st.moral = moral_left;
+        // What a match leaves never exceeds its own maximums; capping here
+        // keeps the sums below safe whatever a caller passes.
+        if (coque_left >= 0) st.coque = std::min(coque_left, COQUE_MAX);
+        if (moral_left >= 0) st.moral = std::min(moral_left, MORAL_MAX);
         st.coque = std::min(COQUE_MAX, st.coque + PORT_REPAIR);
     }
 

@@ -2,6 +2,7 @@
 // the stops, the endings and the chapter page's texts.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ TEST(StoryApply, HullAndCrewAfterAFight) {
     Story::apply(high, StoryOutcome::coule, 28, 27);
     EXPECT_EQ(high.coque, 30);
     EXPECT_EQ(high.moral, 20);
+    StoryState huge = at(0);
+    Story::apply(huge, StoryOutcome::butin, std::numeric_limits<std::int64_t>::max(),
+                 std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(huge.coque, 30);
+    EXPECT_EQ(huge.moral, 20);
     StoryState kept = at(0);
     kept.coque = 21;
     kept.moral = 9;
