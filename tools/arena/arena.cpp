@@ -175,6 +175,13 @@ std::string describe(const GameState& before, int side, const ActionRecord& a) {
     return buf;
 }
 
+// Pads to a width in characters, not bytes, so accented names line up.
+std::string padded(const std::string& s, std::size_t width) {
+    std::size_t chars = 0;
+    for (unsigned char c : s) chars += (c & 0xC0) != 0x80 ? 1 : 0;
+    return chars >= width ? s : s + std::string(width - chars, ' ');
+}
+
 int run_trace(const Options& o) {
     if (!o.have_levels) usage("--trace needs --levels A,B");
     AiRandom rnd = o.ai_seed ? AiRandom(*o.ai_seed) : AiRandom();
@@ -197,8 +204,8 @@ int run_trace(const Options& o) {
         }
         const ShipRecord& s0 = g.ship(0);
         const ShipRecord& s1 = g.ship(1);
-        std::printf("%3lld  côté %d  %-28s coque %2lld|%2lld  or %2lld|%2lld  marins %2lld|%2lld  %s\n",
-                    static_cast<long long>(clock), side, what.c_str(), static_cast<long long>(s0.coque),
+        std::printf("%3lld  côté %d  %s coque %2lld|%2lld  or %2lld|%2lld  marins %2lld|%2lld  %s\n",
+                    static_cast<long long>(clock), side, padded(what, 28).c_str(), static_cast<long long>(s0.coque),
                     static_cast<long long>(s1.coque), static_cast<long long>(s0.gold), static_cast<long long>(s1.gold),
                     static_cast<long long>(s0.moral), static_cast<long long>(s1.moral), g.signature().c_str());
     }
