@@ -128,7 +128,7 @@ const std::array<StoryAllyLines, 7> Story::ALLY_LINES = {{
      {"Prends l'aiguille, je recoudrai les blessés.", "La Compagnie soigne ses profits, pas ses gens.",
       "Évite les éclats, il me reste peu de bandages.", "Quoi qu'il arrive, je serai là pour recoudre."}},
     {"bastien",
-     {"Cette aiguille, je la décroche à la pointe !", "L'uniforme de la Compagnie me gratte encore.",
+     {"Cette aiguille, je la décroche à la pointe !", "La Compagnie m'a chassé jusqu'au détroit. À mon tour !",
       "À l'abordage ! Ma rapière s'ennuie.", "Comme aux Merles : toi et moi, côte à côte."}},
     {"tonnerre",
      {"Je vise la coque, toi, tu prends l'aiguille.", "Mes anciens chefs ! Je leur dois une salve.",
