@@ -47,6 +47,18 @@ TEST(NewGame, GoldenSeedOne) {
     // Side 0 plays first: 4 + its income 2; side 1 gets the second player's 4.
     EXPECT_EQ(a.gold, 6);
     EXPECT_EQ(b.gold, 8);
+    const auto ids = [](const CardList& l) {
+        std::vector<std::string_view> out;
+        for (CardId c : l) out.push_back(Cards::key(c));
+        return out;
+    };
+    EXPECT_EQ(ids(g.hands[0]), (std::vector<std::string_view>{"charpentier", "seaux", "filets", "gaffe", "calfats",
+                                                              "tir_pav", "cale", "fulgade"}));
+    EXPECT_EQ(ids(g.hands[1]), (std::vector<std::string_view>{"plongeur", "seaux", "pavillon", "pav_or", "chanson",
+                                                              "contrebande", "tir_pav", "cale"}));
+    ASSERT_EQ(g.items.size(), 1u);
+    EXPECT_DOUBLE_EQ(g.items[0].x, 261.0);
+    EXPECT_EQ(g.rng, 434355022);
     EXPECT_EQ(g.hands[0].size(), 8u);
     EXPECT_EQ(g.decks[0].size(), 46u);
     EXPECT_EQ(g.items.size(), 1u);
