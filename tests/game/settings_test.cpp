@@ -457,7 +457,7 @@ TEST(SettingsSave, WritesThroughTmpAndLeavesNoTmp) {
     EXPECT_EQ(slurp(dir.file("fulgades.cfg.illisible")), "oops");
 }
 
-TEST(SettingsSave, UnwritableFolderKeepsTheOldFile) {
+TEST(SettingsSave, BlockedTmpKeepsTheOldFile) {
     Settings old_s;
     old_s.played = 3;
     Settings new_s = full_settings();
@@ -471,7 +471,13 @@ TEST(SettingsSave, UnwritableFolderKeepsTheOldFile) {
         EXPECT_EQ(slurp(dir.file("fulgades.cfg")), before);
         EXPECT_EQ(new_s, full_settings());  // the values stay in memory
     }
+}
+
+TEST(SettingsSave, ReadOnlyFolderKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    Settings old_s;
+    old_s.played = 3;
+    const Settings new_s = full_settings();
     TempFolder dir;
     ASSERT_TRUE(old_s.save(dir.path()));
     const std::string before = slurp(dir.file("fulgades.cfg"));
