@@ -571,3 +571,91 @@ TEST(SettingsRead, AddressMeasuredInTheGameFont) {
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->net_ip, "127.0.0.1");
 }
+
+// The stored story state, key by key.
+TEST(SettingsRead, SafeStory) {
+    const ordered_json base = some_story().to_json();
+    for (const char* k : {"chapter", "rank", "elegance", "allies", "needles", "flags", "stop", "ship", "coque", "moral",
+                          "gold", "log", "ending"}) {
+        ordered_json v = base;
+        v.erase(k);
+        EXPECT_FALSE(safe_story(v)) << "without " << k;
+    }
+    for (const auto& [k, bad] : std::vector<std::pair<const char*, ordered_json>>{
+             {"allies", "melie"}, {"log", ordered_json::object()}, {"flags", ordered_json::array()}, {"ship", "x"}}) {
+        ordered_json v = base;
+        v[k] = bad;
+        EXPECT_FALSE(safe_story(v)) << k;
+    }
+    EXPECT_FALSE(safe_story(ordered_json::array()));
+    ordered_json no_end = base;
+    no_end["chapter"] = 20;
+    EXPECT_FALSE(safe_story(no_end));  // chapter 20 needs an ending
+
+    struct Case {
+        const char* what;
+        std::function<void(ordered_json&)> edit;
+        std::function<void(const StoryState&)> check;
+    };
+    const Case cases[] = {
+        {"ranges", [](ordered_json& v) {
+             v["chapter"] = -4; v["rank"] = 9; v["elegance"] = -1000; v["needles"] = 70; v["coque"] = 0;
+             v["gold"] = 1e20; v["tresor"] = 5000; v["voyage"] = 0; v["act_seen"] = 9; },
+         [](const StoryState& s) {
+             EXPECT_EQ(s.chapter, 0); EXPECT_EQ(s.rank, 2); EXPECT_EQ(s.elegance, -99); EXPECT_EQ(s.needles, 7);
+             EXPECT_EQ(s.coque, 1); EXPECT_EQ(s.gold, 20); EXPECT_EQ(s.tresor, 999); EXPECT_EQ(s.voyage, 1);
+             EXPECT_EQ(s.act_seen, 5); }},
+        {"defaults of the optional keys", [](ordered_json& v) {
+             for (const char* k : {"tresor", "voyage", "act_seen", "said", "result", "playing", "last", "last_text", "approach"}) v.erase(k); },
+         [](const StoryState& s) {
+             EXPECT_EQ(s.tresor, 0); EXPECT_EQ(s.voyage, 1); EXPECT_TRUE(s.said.empty()); EXPECT_FALSE(s.result);
+             EXPECT_FALSE(s.playing); EXPECT_FALSE(s.last); EXPECT_EQ(s.approach, StoryApproach::none); }},
+        {"allies: known, once", [](ordered_json& v) { v["allies"] = {"melie", "zorro", "melie", 3, "clou"}; },
+         [](const StoryState& s) { EXPECT_EQ(s.allies, (std::vector<std::string>{"melie", "clou"})); }},
+        {"flags only when true", [](ordered_json& v) {
+             v["flags"] = {{"bastien_coule", 1}, {"anis_attend", true}, {"repris_veuve", "true"}, {"naufrages", 0}}; },
+         [](const StoryState& s) {
+             EXPECT_FALSE(s.flags.bastien_coule); EXPECT_TRUE(s.flags.anis_attend); EXPECT_FALSE(s.flags.repris_veuve);
+             EXPECT_EQ(s.flags.naufrages, 0); }},
+        {"wrecks bounded", [](ordered_json& v) { v["flags"] = {{"naufrages", 1000}}; },
+         [](const StoryState& s) { EXPECT_EQ(s.flags.naufrages, 99); }},
+        {"ids that name nothing", [](ordered_json& v) {
+             v["stop"] = "x"; v["approach"] = "fuir"; v["last"] = "gagne"; v["playing"] = 1; },
+         [](const StoryState& s) {
+             EXPECT_EQ(s.stop, ""); EXPECT_EQ(s.approach, StoryApproach::none); EXPECT_FALSE(s.last); EXPECT_FALSE(s.playing); }},
+        {"last text too long", [](ordered_json& v) { v["last_text"] = std::string(400, 'a'); },
+         [](const StoryState& s) { EXPECT_EQ(s.last_text, ""); }},
+        {"said: valid, distinct, at most 28", [](ordered_json& v) {
+             ordered_json said = ordered_json::array({"melie:final", "melie:final", "x:final", "melie:x", 3});
+             for (const char* a : {"melie", "louis", "anis", "bastien", "tonnerre", "clou", "rosalba"})
+                 for (const char* k : {"aiguille", "compagnie", "pirate", "final"}) said.push_back(std::string(a) + ":" + k);
+             v["said"] = said; },
+         [](const StoryState& s) { EXPECT_EQ(s.said.size(), 28u); EXPECT_EQ(s.said.front(), "melie:final"); }},
+        {"result of three only", [](ordered_json& v) { v["result"] = {"butin", 99, -1}; },
+         [](const StoryState& s) { ASSERT_TRUE(s.result); EXPECT_EQ(*s.result, (StoryResult{StoryOutcome::butin, 30, 0})); }},
+        {"result of two dropped", [](ordered_json& v) { v["result"] = {"butin", 9}; },
+         [](const StoryState& s) { EXPECT_FALSE(s.result); }},
+        {"log entries", [](ordered_json& v) {
+             v["log"] = {{25, 7, "coule"}, {1, 2}, "x", {3, 1, "gagne", "t"}, {4, 0, "butin", std::string(400, 'a'), std::string(60, 'b'), std::string(24, 'c')}}; },
+         [](const StoryState& s) {
+             ASSERT_EQ(s.log.size(), 2u);
+             EXPECT_EQ(s.log[0].chapter, 19); EXPECT_EQ(s.log[0].rank, 2); EXPECT_EQ(s.log[0].text, "");
+             EXPECT_EQ(s.log[1].outcome, StoryOutcome::butin);
+             EXPECT_EQ(s.log[1].text, ""); EXPECT_EQ(s.log[1].title, ""); EXPECT_EQ(s.log[1].foe, ""); }},
+        {"nameless ship keeps its type", [](ordered_json& v) { v["ship"] = {{"type", 7}, {"hull", 2}}; },
+         [](const StoryState& s) { EXPECT_EQ(s.ship.type, 3); EXPECT_EQ(s.ship.name, ""); EXPECT_FALSE(s.ship.hull); }},
+        {"crew: 1 to 20, and a chébec's minimum", [](ordered_json& v) { v["ship"]["type"] = 3; v["moral"] = 2; },
+         [](const StoryState& s) { EXPECT_EQ(s.moral, 10); }},
+        {"crew above 20", [](ordered_json& v) { v["moral"] = 25; }, [](const StoryState& s) { EXPECT_EQ(s.moral, 20); }},
+        {"finished voyage", [](ordered_json& v) { v["chapter"] = 20; v["ending"] = "large"; },
+         [](const StoryState& s) { EXPECT_TRUE(s.finished()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ordered_json v = base;
+        c.edit(v);
+        const auto st = safe_story(v);
+        ASSERT_TRUE(st);
+        c.check(*st);
+    }
+}
