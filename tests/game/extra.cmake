@@ -15,7 +15,7 @@ endif()
 # Under ThreadSanitizer the worker and deferred-call tests run again on their
 # own, with a label of their own (scripts/test builds only tests_game there).
 if(FULGADES_TSAN AND TARGET tests_game)
-  add_test(NAME worker_tsan COMMAND tests_game --gtest_filter=Worker.*:HostQueue.*:OpponentWorker.*)
+  add_test(NAME worker_tsan COMMAND tests_game --gtest_filter=Worker.*:HostQueue.*:OpponentWorker.*:OpponentWorkerDemo.*)
   set_tests_properties(worker_tsan PROPERTIES LABELS tsan TIMEOUT 300
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
 endif()

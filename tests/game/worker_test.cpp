@@ -310,4 +310,36 @@ TEST_F(OpponentWorker, TheDemonstrationPlaysItselfWithTheRealOpponent) {
     EXPECT_EQ(m.shown->signature(), m.g->signature());
 }
 
+// The demonstration sailed to its end by the real opponent, twice from the
+// same host seed: every answer is accepted, and both voyages are the same.
+TEST(OpponentWorkerDemo, PlaysToTheEndTheSameWayFromTheSameSeed) {
+    struct Voyage {
+        std::string signature;
+        int winner = -1;
+        int64_t moves = 0;
+    };
+    const auto sail = [] {
+        FakeHost host;
+        Main m{host};
+        m.start();
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 20000 && m.g->winner < 0; ++i) {
+            if (m.ai_thread && !m.ai_thread->finished()) std::this_thread::yield();
+            host.run(m, 1, 0.1);
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(m.ai_thread) << "no worker starts once the match is over";
+        Voyage v{m.g->signature(), m.g->winner, m.actions_applied};
+        m.exit();
+        return v;
+    };
+    const Voyage a = sail();
+    const Voyage b = sail();
+    EXPECT_GE(a.winner, 0) << "the demonstration reaches its end";
+    EXPECT_GT(a.moves, 4);
+    EXPECT_EQ(a.signature, b.signature);
+    EXPECT_EQ(a.winner, b.winner);
+    EXPECT_EQ(a.moves, b.moves);
+}
+
 }  // namespace
