@@ -32,6 +32,13 @@ sleep 3
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "the game ended on its own:"; cat "$WORK/out.log"; exit 1
 fi
+# Where the X tools are at hand, look for the window itself too.
+if command -v xwininfo >/dev/null 2>&1; then
+  if ! xwininfo -root -tree | grep -q '"Fulgades"'; then
+    echo "no window named Fulgades:"; xwininfo -root -tree; kill -KILL "$pid"; exit 1
+  fi
+  echo "window: $(xwininfo -root -tree | grep '"Fulgades"' | head -1 | sed 's/^ *//')"
+fi
 start=$(date +%s%N)
 kill -TERM "$pid"
 for _ in $(seq 1 100); do
