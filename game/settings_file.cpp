@@ -288,7 +288,7 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
         const std::string with_cursor = ip + "_";
         const double w = measure ? static_cast<double>(measure(with_cursor)) : CardArt::text_w(with_cursor);
         const bool fits = w <= static_cast<double>(Settings::ADDRESS_MAX_W);
-        if (!ip.empty() && ip.size() <= 40 && address_chars(ip) && fits) s.net_ip = ip;
+        if (ip.size() <= 40 && address_chars(ip) && fits) s.net_ip = ip;
     }
     return s;
 }

@@ -288,7 +288,7 @@ TEST(SettingsRead, Keys) {
         {"IPv6 address", "[reseau]\nadresse=\"fe80::1\"\n", [](const Settings& s) { EXPECT_EQ(s.net_ip, "fe80::1"); }},
         {"address with what cannot be typed", "[reseau]\nadresse=\"1.2.3.4; rm\"\n",
          [](const Settings& s) { EXPECT_EQ(s.net_ip, "127.0.0.1"); }},
-        {"empty address", "[reseau]\nadresse=\"\"\n", [](const Settings& s) { EXPECT_EQ(s.net_ip, "127.0.0.1"); }},
+        {"empty address", "[reseau]\nadresse=\"\"\n", [](const Settings& s) { EXPECT_EQ(s.net_ip, ""); }},
         {"unknown keys and sections ignored, last duplicate wins",
          "; a comment\n# another\n[autre]\nx=1\n[bilan]\nrien=[1,2]\nparties=3\nparties=4\n",
          [](const Settings& s) { EXPECT_EQ(s.played, 4); }},
