@@ -187,3 +187,23 @@ TEST(Turns, RefusalsChangeNothing) {
         EXPECT_EQ(g.rng, rng) << c.what;
     }
 }
+
+TEST(Turns, StepOrderAndEventRecords) {
+    GameState g = quiet();
+    g.hands[0][0] = card("pav_rouge");
+    g.ships[1].pavillon = PAV_OR;
+    ASSERT_TRUE(Ai::apply(g, 0, ActionRecord::play(0)));
+    const auto k = kinds(g);
+    ASSERT_GE(k.size(), 7u);
+    EXPECT_EQ((std::vector<std::string>(k.begin(), k.begin() + 6)),
+              (std::vector<std::string>{"card", "shot", "damage", "flag", "flag_down", "phase"}));
+    EXPECT_EQ(k.back(), "income");
+    EXPECT_EQ(g.events[0].to_json().dump(), R"({"k":"card","s":0,"id":"pav_rouge","v":3,"counter":false})");
+    EXPECT_EQ(g.events[3].to_json().dump(), R"({"k":"flag","s":0,"flag":"rouge","old":""})");
+    EXPECT_EQ(g.events[4].to_json().dump(), R"({"k":"flag_down","s":1,"old":"or"})");
+    EXPECT_EQ(g.events[5].to_json().dump(), R"({"k":"phase"})");
+    EXPECT_EQ(g.stats[0].flags, 1);
+    EXPECT_EQ(g.ship(0).last_card_id(), "pav_rouge");
+    EXPECT_EQ(g.ship(0).fams, (std::array<std::int64_t, 3>{1, 0, 0}));
+    EXPECT_EQ(g.log.back().line, "tire en chasse : 3 dégâts");
+}
