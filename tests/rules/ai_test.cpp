@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "probe.h"
 
 using json = nlohmann::ordered_json;
@@ -223,4 +225,27 @@ TEST(Ai, OutsideSidesAreHarmless) {
     // A first side other than 0 or 1 is clamped.
     EXPECT_EQ(GameState::new_game(3, 7).current, 1);
     EXPECT_EQ(GameState::new_game(3, -2).current, 0);
+}
+
+TEST(Ai, CancelFromAnotherThreadStopsTheChoice) {
+    const GameState g = GameState::new_game(61);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> started{false};
+    AiRandom r(3);
+    AiContext ctx;
+    ctx.rand = &r;
+    ctx.cancel = &stop;
+    ctx.budget_ms = 1000000;
+    ctx.now_ms = [&] {
+        started = true;
+        return std::int64_t{0};
+    };
+    ActionRecord got;
+    std::thread worker([&] { got = Ai::choose(g, g.current, 2, ctx); });
+    while (!started) std::this_thread::yield();
+    stop = true;
+    worker.join();
+    EXPECT_TRUE(got.keep.has_value());
+    GameState c = g.clone();
+    EXPECT_TRUE(Ai::apply(c, c.current, got));
 }
