@@ -68,6 +68,7 @@ public:
     void _music();
     void _thunder();
     void _save_record();
+    void _settle_interrupted_story();
 
     // The scaling a window of w x h pixels wants (none for an empty window).
     static std::optional<ScaleMode> fit_mode(int w, int h);
@@ -201,6 +202,8 @@ public:
 
     // Settings and progress
     Settings settings;
+
+    std::vector<std::string> story_news;  // what settling the last story fight brought
 
     // Network play
     int64_t net_game_id = 0;

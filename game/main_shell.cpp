@@ -57,8 +57,7 @@ void Main::start() {
     host.set_time_scale(static_cast<double>(settings.speed));
     Sfx::set_enabled(settings.sound_on);
     Music::set_enabled(settings.music_on);
-    // The settling of an interrupted story fight is wired when the story's
-    // outcomes land.
+    _settle_interrupted_story();
     // 5.
     _new_demo();
     // 6.
@@ -66,6 +65,18 @@ void Main::start() {
     // 7.
     _fit_scale();
     if (settings.fullscreen) host.call_deferred([this] { _apply_fullscreen(); });
+}
+
+void Main::_settle_interrupted_story() {
+    if (!settings.story_st || !settings.story_st->playing || settings.story_st->finished()) return;
+    // A game closed during a story fight (or on its end panel) is settled
+    // now: with the result stored when the fight ended, else as a flight.
+    StoryState& st = *settings.story_st;
+    const std::optional<StoryResult> result = st.result;
+    st.result.reset();
+    story_news = result ? Story::apply(st, result->outcome, result->coque, result->moral) : Story::flee(st);
+    // The story screens build their note from `story_news` when they land.
+    host.call_deferred([this] { _save_record(); });
 }
 
 std::optional<ScaleMode> Main::fit_mode(int w, int h) {

@@ -399,6 +399,43 @@ TEST(ShellStart, AStoredFullScreenIsAppliedOnceStartUpHasFinished) {
     EXPECT_TRUE(host.full);
 }
 
+TEST(ShellStart, AStoryFightLeftOpenIsSettledAtTheNextStart) {
+    struct Case {
+        const char* what;
+        std::optional<StoryResult> result;
+        std::string first_news;  // empty: any
+    };
+    const Case cases[] = {
+        {"ended, its result stored", StoryResult{StoryOutcome::coule, 20, 8}, ""},
+        {"closed mid-fight", std::nullopt, "Fuir compte comme une défaite."},
+    };
+    for (const auto& c : cases) {
+        FakeHost host;
+        Settings stored;
+        stored.story_st = Story::new_state(StoryShip{});
+        stored.story_st->playing = true;
+        stored.story_st->result = c.result;
+        const int64_t chapter = stored.story_st->chapter;
+        ASSERT_TRUE(stored.save(host.data_folder()));
+        Main m{host};
+        m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+        m.start();
+        ASSERT_TRUE(m.settings.story_st) << c.what;
+        EXPECT_FALSE(m.settings.story_st->playing) << c.what;
+        EXPECT_FALSE(m.settings.story_st->result) << c.what;
+        EXPECT_EQ(m.settings.story_st->chapter, chapter + 1) << c.what;
+        ASSERT_FALSE(m.story_news.empty()) << c.what;
+        if (!c.first_news.empty()) EXPECT_EQ(m.story_news.front(), c.first_news) << c.what;
+        // Saved once start-up has finished.
+        EXPECT_TRUE(Settings::load(host.data_folder()).story_st->playing) << c.what;
+        host.run(m, 1);
+        const Settings after = Settings::load(host.data_folder());
+        ASSERT_TRUE(after.story_st) << c.what;
+        EXPECT_FALSE(after.story_st->playing) << c.what;
+        EXPECT_EQ(after.story_st->chapter, chapter + 1) << c.what;
+    }
+}
+
 TEST_F(Shell, ANetworkMatchTellsThePeerWhenItPauses) {
     Net peer;
     ASSERT_TRUE(m.net.host(0));
