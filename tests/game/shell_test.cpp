@@ -425,7 +425,9 @@ TEST(ShellStart, AStoryFightLeftOpenIsSettledAtTheNextStart) {
         EXPECT_FALSE(m.settings.story_st->result) << c.what;
         EXPECT_EQ(m.settings.story_st->chapter, chapter + 1) << c.what;
         ASSERT_FALSE(m.story_news.empty()) << c.what;
-        if (!c.first_news.empty()) EXPECT_EQ(m.story_news.front(), c.first_news) << c.what;
+        if (!c.first_news.empty()) {
+            EXPECT_EQ(m.story_news.front(), c.first_news) << c.what;
+        }
         // Saved once start-up has finished.
         EXPECT_TRUE(Settings::load(host.data_folder()).story_st->playing) << c.what;
         host.run(m, 1);
