@@ -102,8 +102,9 @@ struct OpponentWorker : ::testing::Test {
         EXPECT_TRUE(m.ai_thread) << "a worker starts on the computer's turn";
         const double t0 = m.ai_started;
         for (int i = 0; i < 2000 && m.actions_applied == before; ++i) {
-            // Give the thread a moment, so that only the thinking time counts.
-            if (m.ai_thread && !m.ai_thread->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The scripted answers come at once: wait for the thread however
+            // busy the machine is, so that only the thinking time counts.
+            while (m.ai_thread && !m.ai_thread->finished()) std::this_thread::yield();
             host.run(m, 1, real_dt);
         }
         return m.t - t0;
