@@ -69,29 +69,28 @@ std::optional<int64_t> whole_text(std::string_view t) {
     return x;
 }
 
-const std::string* raw(const CfgSections& cfg, const char* section, const char* key) {
+const CfgValue* raw(const CfgSections& cfg, const char* section, const char* key) {
     const auto s = cfg.find(section);
     if (s == cfg.end()) return nullptr;
     const auto k = s->second.find(key);
     return k == s->second.end() ? nullptr : &k->second;
 }
 
-std::optional<ordered_json> find(const CfgSections& cfg, const char* section, const char* key) {
-    const std::string* r = raw(cfg, section, key);
-    if (!r) return std::nullopt;
-    ordered_json v = ordered_json::parse(*r, nullptr, false);
-    if (v.is_discarded()) return std::nullopt;  // cannot happen: checked when the file was read
-    return v;
+const ordered_json* find(const CfgSections& cfg, const char* section, const char* key) {
+    const CfgValue* r = raw(cfg, section, key);
+    return r && !r->tree.is_discarded() ? &r->tree : nullptr;
 }
 
+// Values kept as text only (see CfgValue).
+bool text_only(std::string_view section, std::string_view key) { return section == "defi" && key == "records"; }
+
 int64_t cfg_int(const CfgSections& cfg, const char* section, const char* key, int64_t def, int64_t lo, int64_t hi) {
-    const auto v = find(cfg, section, key);
+    const ordered_json* v = find(cfg, section, key);
     return v ? safe_int(*v, def, lo, hi) : std::clamp(def, lo, hi);
 }
 
 bool cfg_bool_key(const CfgSections& cfg, const char* section, const char* key, bool def) {
-    const auto v = find(cfg, section, key);
-    return cfg_bool(v ? &*v : nullptr, def);
+    return cfg_bool(find(cfg, section, key), def);
 }
 
 bool card_id(std::string_view id) { return Cards::id_of(id) != NO_CARD; }
@@ -110,7 +109,8 @@ std::optional<CfgSections> parse_cfg(std::string_view text) {
     if (text.size() > MAX_FILE_BYTES) return std::nullopt;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     CfgSections out;
-    std::map<std::string, std::string>* section = nullptr;
+    std::map<std::string, CfgValue>* section = nullptr;
+    std::string_view section_name;
     while (!text.empty()) {
         const size_t nl = text.find('\n');
         std::string_view line = trim(text.substr(0, nl));
@@ -121,6 +121,7 @@ std::optional<CfgSections> parse_cfg(std::string_view text) {
             const std::string_view name = line.substr(1, line.size() - 2);
             if (!is_name(name)) return std::nullopt;
             section = &out[std::string(name)];
+            section_name = name;
             continue;
         }
         const size_t eq = line.find('=');
@@ -128,8 +129,15 @@ std::optional<CfgSections> parse_cfg(std::string_view text) {
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
         if (!is_name(key) || value.empty() || !depth_ok(value)) return std::nullopt;
-        if (!ordered_json::accept(value.begin(), value.end())) return std::nullopt;
-        (*section)[std::string(key)] = std::string(value);
+        CfgValue v{{}, ordered_json(ordered_json::value_t::discarded)};
+        if (text_only(section_name, key)) {
+            if (!ordered_json::accept(value.begin(), value.end())) return std::nullopt;
+            v.text = std::string(value);
+        } else {
+            v.tree = ordered_json::parse(value.begin(), value.end(), nullptr, false);
+            if (v.tree.is_discarded()) return std::nullopt;
+        }
+        (*section)[std::string(key)] = std::move(v);
     }
     return out;
 }
@@ -209,7 +217,7 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
 
     s.played = cfg_int(c, "bilan", "parties", 0, 0, 1000000);
     s.won = cfg_int(c, "bilan", "victoires", 0, 0, s.played);
-    if (const auto d = find(c, "bilan", "duels"); d && d->is_array() && d->size() == 3) {
+    if (const ordered_json* d = find(c, "bilan", "duels"); d && d->is_array() && d->size() == 3) {
         for (size_t i = 0; i < 3; ++i) {
             const ordered_json& e = (*d)[i];
             if (!e.is_array() || e.size() != 2) continue;
@@ -228,16 +236,16 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
     s.fullscreen = cfg_bool_key(c, "reglages", "plein_ecran", false);
     s.duel_first = static_cast<int>(cfg_int(c, "reglages", "premier", 0, 0, 2));
     s.duel_sea = static_cast<int>(cfg_int(c, "reglages", "mer", 3, 0, 3));
-    if (const auto n = find(c, "reglages", "navires"); n && n->is_array() && n->size() == 2) {
+    if (const ordered_json* n = find(c, "reglages", "navires"); n && n->is_array() && n->size() == 2) {
         for (size_t i = 0; i < 2; ++i) s.duel_ships[i] = static_cast<int>(safe_int((*n)[i], 4, 0, 4));
     }
 
     s.camp_done = static_cast<int>(cfg_int(c, "campagne", "escales", 0, 0, 8));
-    if (const auto l = find(c, "campagne", "navire")) s.camp_ship = safe_look(*l);
+    if (const ordered_json* l = find(c, "campagne", "navire")) s.camp_ship = safe_look(*l);
     s.camp_type = static_cast<int>(cfg_int(c, "campagne", "type", s.camp_ship ? s.camp_ship->type : 0, 0, 3));
     s.camp_coque = static_cast<int>(cfg_int(c, "campagne", "coque", 30, 1, 30));
     s.camp_moral = static_cast<int>(cfg_int(c, "campagne", "moral", 6, 1, 20));
-    if (const auto p = find(c, "campagne", "paquet"); p && p->is_object()) {
+    if (const ordered_json* p = find(c, "campagne", "paquet"); p && p->is_object()) {
         for (auto it = p->begin(); it != p->end(); ++it) {
             if (!card_id(it.key())) continue;
             const int n = static_cast<int>(safe_int(it.value(), 0, 0, 9));
@@ -247,24 +255,24 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
             else same->second = n;
         }
     }
-    if (const auto o = find(c, "campagne", "offre"); o && o->is_array() && o->size() == 3 &&
+    if (const ordered_json* o = find(c, "campagne", "offre"); o && o->is_array() && o->size() == 3 &&
                                                              std::all_of(o->begin(), o->end(), [](const ordered_json& e) {
                                                                  return e.is_string() && card_id(e.get_ref<const std::string&>());
                                                              })) {
         for (const ordered_json& e : *o) s.camp_offer.push_back(e.get<std::string>());
     }
-    if (const auto p = find(c, "campagne", "choix"); p && p->is_string()) {
+    if (const ordered_json* p = find(c, "campagne", "choix"); p && p->is_string()) {
         const std::string& pick = p->get_ref<const std::string&>();
         if (pick == "reparer" || std::find(s.camp_offer.begin(), s.camp_offer.end(), pick) != s.camp_offer.end())
             s.camp_picked = pick;
     }
 
-    if (const auto e = find(c, "histoire", "etat")) s.story_st = safe_story(*e);
+    if (const ordered_json* e = find(c, "histoire", "etat")) s.story_st = safe_story(*e);
     s.story_type = static_cast<int>(cfg_int(c, "histoire", "type", 0, 0, 3));
 
     // One entry per day won: a plain (sorted) tree keeps a long list fast to parse.
-    if (const std::string* text = raw(c, "defi", "records")) {
-        const nlohmann::json r = nlohmann::json::parse(*text, nullptr, false);
+    if (const CfgValue* text = raw(c, "defi", "records")) {
+        const nlohmann::json r = nlohmann::json::parse(text->text, nullptr, false);
         if (r.is_object()) {
             for (auto it = r.begin(); it != r.end(); ++it) {
                 const auto date = whole_text(it.key());
@@ -275,7 +283,7 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
         }
     }
 
-    if (const auto f = find(c, "hauts_faits", "obtenus"); f && f->is_array()) {
+    if (const ordered_json* f = find(c, "hauts_faits", "obtenus"); f && f->is_array()) {
         for (const ordered_json& e : *f) {
             if (!e.is_string()) continue;
             const std::string& id = e.get_ref<const std::string&>();
@@ -283,7 +291,7 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
         }
     }
 
-    if (const auto a = find(c, "reseau", "adresse"); a && a->is_string()) {
+    if (const ordered_json* a = find(c, "reseau", "adresse"); a && a->is_string()) {
         const std::string& ip = a->get_ref<const std::string&>();
         const std::string with_cursor = ip + "_";
         const double w = measure ? static_cast<double>(measure(with_cursor)) : CardArt::text_w(with_cursor);

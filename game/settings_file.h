@@ -122,9 +122,15 @@ namespace settings_read {
 constexpr size_t MAX_FILE_BYTES = 4u << 20;  // a larger file is unreadable
 constexpr int MAX_DEPTH = 16;                // nesting of one value
 
-// INI text -> section -> key -> the value's JSON text, checked; nullopt on
-// any syntax error. Values are turned into trees only when they are read.
-using CfgSections = std::map<std::string, std::map<std::string, std::string>>;
+// One value of the file: its JSON text, checked, and its tree. Long objects
+// whose order does not matter (the daily records) keep only the text and are
+// read into a sorted tree, which parses them in n log n.
+struct CfgValue {
+    std::string text;             // kept only for those long objects
+    nlohmann::ordered_json tree;  // discarded for them
+};
+// INI text -> section -> key -> value; nullopt on any syntax error.
+using CfgSections = std::map<std::string, std::map<std::string, CfgValue>>;
 std::optional<CfgSections> parse_cfg(std::string_view text);
 
 int64_t safe_int(const nlohmann::ordered_json& v, int64_t def, int64_t lo, int64_t hi);

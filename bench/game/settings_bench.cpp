@@ -8,9 +8,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The d-th day from 1 January 2025 as YYYYMMDD (months of 28 days are enough
+// for distinct, plausible keys).
+int64_t day_key(int d) { return (2025 + d / 336) * 10000 + (1 + d / 28 % 12) * 100 + 1 + d % 28; }
+
 int64_t six_px(std::string_view s) { return static_cast<int64_t>(s.size()) * 6; }
 
-Settings full(int log_entries) {
+Settings full(int log_entries, int days = 365) {
     Settings s;
     s.played = 4200;
     s.won = 2100;
@@ -32,7 +36,7 @@ Settings full(int log_entries) {
     st.last_text = text;
     st.said = {"melie:pirate", "louis:aiguille", "anis:compagnie", "clou:final"};
     s.story_st = st;
-    for (int d = 0; d < 365; ++d) s.defi_best[20250101 + d] = 5 + d % 40;
+    for (int d = 0; d < days; ++d) s.defi_best[day_key(d)] = 5 + d % 40;
     s.feats = {"victoire", "butin", "coule", "intact", "eclair", "triangle", "ecumeur", "pavois"};
     return s;
 }
@@ -44,22 +48,22 @@ fs::path folder() {
 }
 
 void BM_SettingsSave(benchmark::State& state) {
-    const Settings s = full(static_cast<int>(state.range(0)));
+    const Settings s = full(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const fs::path dir = folder();
     for (auto _ : state) benchmark::DoNotOptimize(s.save(dir));
     state.counters["bytes"] = static_cast<double>(s.to_text().size());
     fs::remove_all(dir);
 }
-BENCHMARK(BM_SettingsSave)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsSave)->Args({20, 365})->Args({200, 365})->Args({20, 3650})->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsLoad(benchmark::State& state) {
-    const Settings s = full(static_cast<int>(state.range(0)));
+    const Settings s = full(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const fs::path dir = folder();
     s.save(dir);
     for (auto _ : state) benchmark::DoNotOptimize(Settings::load(dir, six_px));
     fs::remove_all(dir);
 }
-BENCHMARK(BM_SettingsLoad)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsLoad)->Args({20, 365})->Args({200, 365})->Args({20, 3650})->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsToText(benchmark::State& state) {
     const Settings s = full(200);
