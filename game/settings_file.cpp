@@ -14,6 +14,7 @@
 #include "art/card_art.h"
 #include "modes/feats.h"
 #include "rules/cards.h"
+#include "rules/ship_look.h"
 
 using nlohmann::ordered_json;
 namespace fs = std::filesystem;
@@ -40,9 +41,13 @@ bool is_name(std::string_view s) {
     });
 }
 
-// Nesting of a JSON text, counted outside strings; the parse is refused
-// beyond MAX_DEPTH so that a hostile file cannot build a deep tree.
-bool depth_ok(std::string_view v) {
+// The shape of a JSON text, counted outside strings: its nesting, and the
+// keys of each object. Both are refused beyond their limits, so that a hostile
+// file can neither build a deep tree nor stall the start: an insertion-ordered
+// object looks each new key up linearly, so its parse is quadratic in its keys.
+// `many_keys` lifts the key limit for a value read into a sorted tree.
+bool shape_ok(std::string_view v, bool many_keys) {
+    std::array<size_t, MAX_DEPTH + 1> keys{};  // keys of each open level
     int depth = 0;
     bool in_str = false, esc = false;
     for (char c : v) {
@@ -55,7 +60,12 @@ bool depth_ok(std::string_view v) {
         if (c == '"') in_str = true;
         else if (c == '[' || c == '{') {
             if (++depth > MAX_DEPTH) return false;
-        } else if (c == ']' || c == '}') --depth;
+            keys[static_cast<size_t>(depth)] = 0;
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        } else if (c == ':' && depth > 0 && !many_keys) {
+            if (++keys[static_cast<size_t>(depth)] > MAX_KEYS) return false;
+        }
     }
     return true;
 }
@@ -128,9 +138,10 @@ std::optional<CfgSections> parse_cfg(std::string_view text) {
         if (eq == std::string_view::npos || section == nullptr) return std::nullopt;
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
-        if (!is_name(key) || value.empty() || !depth_ok(value)) return std::nullopt;
+        const bool sorted_tree = text_only(section_name, key);
+        if (!is_name(key) || value.empty() || !shape_ok(value, sorted_tree)) return std::nullopt;
         CfgValue v{{}, ordered_json(ordered_json::value_t::discarded)};
-        if (text_only(section_name, key)) {
+        if (sorted_tree) {
             if (!ordered_json::accept(value.begin(), value.end())) return std::nullopt;
             v.text = std::string(value);
         } else {
@@ -181,21 +192,14 @@ std::optional<StoredLook> safe_look(const ordered_json& v) {
     if (trim(n).empty() || std::all_of(n.begin(), n.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }) ||
         chars(n) > 40)
         return std::nullopt;
-    auto get = [&](const char* k, int lo, int hi) {
-        const auto it = v.find(k);
-        return static_cast<int>(it == v.end() ? lo : safe_int(*it, lo, lo, hi));
-    };
     StoredLook l;
     l.name = n;
-    l.hull = get("hull", 0, 4);
-    l.stripe = get("stripe", 0, 5);
-    l.sail_tint = get("sail_tint", 0, 3);
-    l.figure = get("figure", 0, 5);
-    l.flag = get("flag", 0, 5);
-    l.windows = get("windows", 3, 5);
-    l.lanterns = get("lanterns", 1, 3);
-    l.trim = get("trim", 0, 2);
-    l.type = get("type", 0, 3);
+    ShipLook::each(
+        [&](const LookKey& k, int& field) {
+            const auto it = v.find(k.key);
+            field = static_cast<int>(it == v.end() ? k.lo : safe_int(*it, k.lo, k.lo, k.hi));
+        },
+        l);
     return l;
 }
 

@@ -121,6 +121,7 @@ struct Settings {
 namespace settings_read {
 constexpr size_t MAX_FILE_BYTES = 4u << 20;  // a larger file is unreadable
 constexpr int MAX_DEPTH = 16;                // nesting of one value
+constexpr size_t MAX_KEYS = 256;             // keys of one object (the daily records excepted)
 
 // One value of the file: its JSON text, checked, and its tree. Long objects
 // whose order does not matter (the daily records) keep only the text and are

@@ -312,7 +312,14 @@ TEST(SettingsRead, SyntaxErrorsMakeTheWholeFileUnreadable) {
     std::string ok_deep = "[bilan]\nduels=";
     for (int i = 0; i < MAX_DEPTH; ++i) ok_deep += '[';
     for (int i = 0; i < MAX_DEPTH; ++i) ok_deep += ']';
+    // One object of n keys under an unknown key: its size alone decides.
+    auto keys = [](size_t n) {
+        std::string t = "[bilan]\nautre={";
+        for (size_t i = 0; i < n; ++i) t += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+        return t + "}\n";
+    };
     const std::string bad[] = {
+        keys(MAX_KEYS + 1),
         "garbage",
         "[bilan\nparties=1\n",
         "[]\n",
@@ -334,6 +341,18 @@ TEST(SettingsRead, SyntaxErrorsMakeTheWholeFileUnreadable) {
     };
     for (const std::string& t : bad) EXPECT_FALSE(Settings::from_text(t, six_px)) << t.substr(0, 60);
     EXPECT_TRUE(Settings::from_text(ok_deep, six_px));
+    EXPECT_TRUE(Settings::from_text(keys(MAX_KEYS), six_px));
+    // the same count in a text, or spread over several objects, is no object of that size
+    EXPECT_TRUE(Settings::from_text("[bilan]\nautre=[{\"a\":1},\"" + std::string(2 * MAX_KEYS, ':') + "\"]\n", six_px));
+    std::string spread = "[bilan]\nautre=[";
+    for (size_t i = 0; i < MAX_KEYS + 1; ++i) spread += i ? ",{\"a\":0,\"b\":1}" : "{\"a\":0,\"b\":1}";
+    EXPECT_TRUE(Settings::from_text(spread + "]\n", six_px));
+    // the daily records hold one key a day and know no such limit
+    std::string days = "[defi]\nrecords={";
+    for (int d = 0; d < 4000; ++d) days += (d ? ",\"" : "\"") + std::to_string(d) + "\":7";
+    const auto many = Settings::from_text(days + "}\n", six_px);
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->defi_best.size(), 4000u);
     EXPECT_TRUE(Settings::from_text("", six_px));
 }
 
