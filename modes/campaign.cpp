@@ -57,7 +57,7 @@ const std::array<CampaignFoe, Campaign::N_FOES> Campaign::FOES = {{
      "Le Borgne noie ses peines dans le rhum et chante plus fort que ses canons. Fauche ses marins à la mitraille.",
      "10 marins, et un rhum et une chanson en plus (Équipage). Coque à 22.",
      "vise ses marins, la mitraille les fauche.",
-     "Un tonneau de plus, et on vous mange tout crus !",
+     "Un tonneau de plus, et on te mange tout cru !",
      "Une chanson pour ta coque au fond de l'eau !",
      "Mon dernier œil a vu trouble, voilà tout.",
      {},

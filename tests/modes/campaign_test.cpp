@@ -331,6 +331,19 @@ TEST(Campaign, NewGameSailsTheCaptainsShip) {
     EXPECT_EQ(storm.ship(1).name, "La Vipère Sanglante");
 }
 
+// Without a side of its own the player sails a ship drawn from the seed alone,
+// never one of the captains' ships.
+TEST(Campaign, NewGameWithoutMineDrawsThePlayersShipFromTheSeed) {
+    for (int64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const GameState a = Campaign::new_game(static_cast<int>(seed % 8), seed);
+        EXPECT_EQ(a.signature(), Campaign::new_game(static_cast<int>(seed % 8), seed).signature());
+        const auto& ships = ShipTypes::CAMPAIGN_SHIPS;
+        EXPECT_EQ(std::find(ships.begin(), ships.end(), a.ship(0).name.view()), ships.end());
+        EXPECT_EQ(a.ship(1).name.view(), Campaign::foe(seed % 8).ship);
+    }
+}
+
 TEST(Daily, SameDateSameMatch) {
     const int64_t seed = 20261225;
     const GameState a = GameState::new_game(seed, 0, Campaign::daily_setup(Campaign::daily_foe(seed), seed));
@@ -345,4 +358,15 @@ TEST(Daily, SameDateSameMatch) {
     const GameState c = GameState::new_game(s4, 0, Campaign::daily_setup(Campaign::daily_foe(s4), s4));
     EXPECT_EQ(c.ship(0).moral, 3);
     EXPECT_EQ(c.ship(1).moral, 3);
+    // rule 2: 8 gold more than the same match without it, the second player's
+    // gold and the goélette's bonus still on top (a goélette on each side)
+    int64_t s2 = 19700101;
+    while (Campaign::daily_rule_index(s2) != 2 || Campaign::daily_type(s2) != 2) ++s2;
+    const ordered_json rich = Campaign::daily_setup(0, s2);
+    ordered_json plain = rich;
+    for (ordered_json& side : plain["sides"]) side.erase("gold");
+    const GameState d = GameState::new_game(s2, 0, rich);
+    const GameState e = GameState::new_game(s2, 0, plain);
+    for (int side = 0; side < 2; ++side) EXPECT_EQ(d.ship(side).gold, e.ship(side).gold + 8) << side;
+    EXPECT_EQ(d.ship(1).gold, 4 + GameState::SECOND_GOLD + GameState::GOELETTE_GOLD + 8);  // yet to start a turn
 }
