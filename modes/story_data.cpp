@@ -110,7 +110,7 @@ const std::array<StoryShopItem, 2> Story::SHOP = {{
 const std::array<StoryRumor, 7> Story::RUMORS = {{
     {-99, "On dit que tu pilles même les naufragés."},
     {-2, "Les marins crachent en entendant ton nom."},
-    {0, "Personne ne connaît encore ton pavillon."},
+    {0, "Ton nom ne fait ni chaud ni froid aux marins."},
     {4, "On parle de toi dans les tavernes du port."},
     {8, "Les marins boivent à tes prises audacieuses."},
     {15, "On chante tes exploits sur tous les quais."},
@@ -128,11 +128,11 @@ const std::array<StoryAllyLines, 7> Story::ALLY_LINES = {{
      {"Prends l'aiguille, je recoudrai les blessés.", "La Compagnie soigne ses profits, pas ses gens.",
       "Évite les éclats, il me reste peu de bandages.", "Quoi qu'il arrive, je serai là pour recoudre."}},
     {"bastien",
-     {"Cette aiguille, je la décroche à la pointe !", "La Compagnie m'a chassé jusqu'au détroit. À mon tour !",
+     {"Cette aiguille, je la décroche à la pointe de l'épée !", "La Compagnie m'a chassé jusqu'au détroit. À mon tour !",
       "À l'abordage ! Ma rapière s'ennuie.", "Comme aux Merles : toi et moi, côte à côte."}},
     {"tonnerre",
      {"Je vise la coque, toi, tu prends l'aiguille.", "Mes anciens chefs ! Je leur dois une salve.",
-      "Poudre sèche, mèche allumée. Feu à volonté !", "Toutes mes fulgades pour ce jour-là !"}},
+      "Poudre sèche, mèche allumée. Feu à volonté !", "J'ai gardé mes plus belles fulgades pour ce jour !"}},
     {"clou",
      {"Une aiguille vaut bien quelques planches.", "Leurs frégates ? Du bois de mauvaise qualité.",
       "Frappe fort, je recloue tout derrière toi.", "La coque tiendra. Je l'ai juré sur mon marteau."}},
@@ -167,5 +167,5 @@ const std::array<std::string_view, 3> Story::START_PAGE = {
     "Il y a vingt ans, Isabeau la Marée, la plus grande capitaine des mers, a disparu dans l'Œil de la Tempête.",
     "Elle avait brisé sa boussole d'or en sept aiguilles, confiées à sept capitaines. Réunies, elles mènent à son "
     "trésor.",
-    "Toi, tu as grandi sur L'île aux Merles, avec un vieux navire, une carte déchirée et un rêve.",
+    "Toi, tu as grandi sur l'île aux Merles, avec un vieux navire, une carte déchirée et un rêve.",
 };

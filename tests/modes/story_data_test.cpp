@@ -25,6 +25,31 @@ std::size_t count_of(std::string_view s, std::string_view what) {
     return n;
 }
 
+// Sentences in a text: a full stop, "!" or "?" (a closing » may follow)
+// ending the text or followed by a space and a capital or an opening «.
+std::size_t sentences(std::string_view s) {
+    auto opens_sentence = [](std::string_view r) {
+        const auto c = static_cast<unsigned char>(r.empty() ? 0 : r[0]);
+        if (c >= 'A' && c <= 'Z') return true;
+        if (r.starts_with("«") || r.starts_with("Œ")) return true;
+        // Latin-1 capitals À..Þ are C3 80..C3 9E in UTF-8.
+        return c == 0xC3 && r.size() > 1 && static_cast<unsigned char>(r[1]) <= 0x9E;
+    };
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (s[k] != '.' && s[k] != '!' && s[k] != '?') continue;
+        std::string_view rest = s.substr(k + 1);
+        if (rest.starts_with(" »")) rest.remove_prefix(std::string_view(" »").size());
+        if (rest.empty() || (rest[0] == ' ' && opens_sentence(rest.substr(1)))) ++n;
+    }
+    return n;
+}
+
+void check_sentences(std::string_view what, std::string_view t, std::size_t lo, std::size_t hi) {
+    EXPECT_GE(sentences(t), lo) << what << ": " << t;
+    EXPECT_LE(sentences(t), hi) << what << ": " << t;
+}
+
 bool ends_a_sentence(std::string_view s) {
     return !s.empty() && (s.back() == '.' || s.back() == '!' || s.back() == '?' || s.ends_with("»"));
 }
@@ -44,14 +69,22 @@ void check_text(std::string_view what, std::string_view t, std::size_t lo, std::
     EXPECT_EQ(count_of(t, "«"), count_of(t, "»"));
 }
 
-void check_intro(std::string_view what, std::string_view t) { check_text(what, t, 48, 149); }
+void check_intro(std::string_view what, std::string_view t) {
+    check_text(what, t, 48, 149);
+    check_sentences(what, t, 1, 3);
+}
 void check_outs(std::string_view what, const StoryOutTexts& out) {
-    for (std::size_t k = 0; k < out.size(); ++k)
-        check_text(std::string(what) + " out " + std::string(outcome_name(static_cast<StoryOutcome>(k))), out[k], 18,
-                   106);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const std::string name = std::string(what) + " out " + std::string(outcome_name(static_cast<StoryOutcome>(k)));
+        check_text(name, out[k], 18, 106);
+        check_sentences(name, out[k], 1, 2);
+    }
 }
 void check_ranks(std::string_view what, const std::array<std::string_view, 3>& ranks) {
-    for (auto r : ranks) check_text(std::string(what) + " rank", r, 21, 49);
+    for (auto r : ranks) {
+        check_text(std::string(what) + " rank", r, 21, 49);
+        check_sentences(what, r, 1, 1);
+    }
 }
 
 bool valid_foe(std::string_view k) {
@@ -115,6 +148,7 @@ TEST(StoryData, LaterVoyageTextsAreComplete) {
         ASSERT_NE(c, nullptr);
         EXPECT_FALSE(a.title.empty());
         check_intro(a.chapter, a.intro);
+        check_sentences(a.chapter, a.intro, 1, 2);
         check_outs(a.chapter, a.out);
         // The ally aboard is named in the introduction, and reacts in every outcome.
         std::string_view who = a.chapter == "bastien_retour" ? std::string_view("Bastien") : called(c->ally);
@@ -258,7 +292,10 @@ TEST(StoryData, PeopleAlliesAndLinesMatchTheirTables) {
         const StoryAlly& a = Story::ALLIES[k];
         SCOPED_TRACE(std::string(a.id));
         EXPECT_EQ(Story::ALLY_LINES[k].ally, a.id);
-        for (auto l : Story::ALLY_LINES[k].lines) check_text("ally line", l, 17, 60);
+        for (auto l : Story::ALLY_LINES[k].lines) {
+            check_text("ally line", l, 17, 60);
+            check_sentences("ally line", l, 1, 2);
+        }
         EXPECT_TRUE(ends_a_sentence(a.bonus_text));
     }
     std::set<std::string_view> lines;
@@ -273,6 +310,7 @@ TEST(StoryData, StopsEndingsRumoursAndMemories) {
     for (const StoryStop& s : Story::STOPS) {
         SCOPED_TRACE(std::string(s.id));
         check_text("stop", s.text, 36, 77);
+        check_sentences("stop", s.text, 1, 2);
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_TRUE(s.choices[k].ally.empty());
         }
@@ -281,19 +319,24 @@ TEST(StoryData, StopsEndingsRumoursAndMemories) {
         // The fourth label names its ally before a colon.
         EXPECT_TRUE(s.choices[3].label.starts_with(std::string(a->name) + " : ")) << s.choices[3].label;
     }
-    for (const StoryEnding& e : Story::ENDINGS) check_text(e.id, e.text, 119, 143);
+    for (const StoryEnding& e : Story::ENDINGS) {
+        check_text(e.id, e.text, 119, 143);
+        check_sentences(e.id, e.text, 2, 3);
+    }
 
     std::int64_t last = -1000;
     for (const StoryRumor& r : Story::RUMORS) {
         EXPECT_GT(r.threshold, last);
         last = r.threshold;
         check_text("rumour", r.line, 29, 45);
+        check_sentences("rumour", r.line, 1, 1);
     }
     EXPECT_EQ(Story::RUMORS[0].threshold, -99);
     EXPECT_EQ(Story::RUMORS[6].threshold, 22);
 
     for (auto m : Story::MEMORY) {
         check_text("memory", m, 26, 49, 1);
+        check_sentences("memory", m, 1, 1);
         EXPECT_TRUE(m.starts_with("%s"));
     }
     for (const auto& m : Story::MEMORY_NAMES) {
