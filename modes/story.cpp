@@ -122,51 +122,26 @@ LinePick pick_line(const StoryState& st, std::int64_t i) {
     return {};
 }
 
-const StoryAllyLines* lines_of(std::string_view ally) {
-    for (const auto& l : Story::ALLY_LINES)
-        if (l.ally == ally) return &l;
+// The row of a table whose key field equals k, or nullptr.
+template <class T, std::size_t N>
+const T* find_by(const std::array<T, N>& table, std::string_view T::*field, std::string_view k) {
+    for (const T& row : table)
+        if (row.*field == k) return &row;
     return nullptr;
 }
+
+const StoryAllyLines* lines_of(std::string_view ally) { return find_by(Story::ALLY_LINES, &StoryAllyLines::ally, ally); }
 
 }  // namespace
 
 // ---- look-ups ----
 
-const StoryPerson* Story::person(std::string_view key) {
-    for (const auto& p : PEOPLE)
-        if (p.key == key) return &p;
-    return nullptr;
-}
-
-const StoryAlly* Story::ally(std::string_view id) {
-    for (const auto& a : ALLIES)
-        if (a.id == id) return &a;
-    return nullptr;
-}
-
-const StoryStop* Story::stop(std::string_view id) {
-    for (const auto& s : STOPS)
-        if (s.id == id) return &s;
-    return nullptr;
-}
-
-const StoryEnding* Story::ending(std::string_view id) {
-    for (const auto& e : ENDINGS)
-        if (e.id == id) return &e;
-    return nullptr;
-}
-
-const StoryShopItem* Story::shop_item(std::string_view id) {
-    for (const auto& s : SHOP)
-        if (s.id == id) return &s;
-    return nullptr;
-}
-
-const StoryChapter* Story::chapter_by_id(std::string_view id) {
-    for (const auto& c : CHAPTERS)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+const StoryPerson* Story::person(std::string_view key) { return find_by(PEOPLE, &StoryPerson::key, key); }
+const StoryAlly* Story::ally(std::string_view id) { return find_by(ALLIES, &StoryAlly::id, id); }
+const StoryStop* Story::stop(std::string_view id) { return find_by(STOPS, &StoryStop::id, id); }
+const StoryEnding* Story::ending(std::string_view id) { return find_by(ENDINGS, &StoryEnding::id, id); }
+const StoryShopItem* Story::shop_item(std::string_view id) { return find_by(SHOP, &StoryShopItem::id, id); }
+const StoryChapter* Story::chapter_by_id(std::string_view id) { return find_by(CHAPTERS, &StoryChapter::id, id); }
 
 int Story::ally_portrait(std::string_view id) {
     const StoryAlly* a = ally(id);
@@ -344,13 +319,12 @@ ordered_json Story::setup(const StoryState& st) {
     ordered_json foe_side = f.look.to_json();
     std::int64_t coque = foe_coque(st, i);
     std::int64_t gold = FOE_GOLD[static_cast<std::size_t>(r)];
-    const bool has_gold = gold > 0 || st.approach == StoryApproach::parle;
     if (st.approach == StoryApproach::parle) gold += PARLEY_GOLD;
     if (st.approach == StoryApproach::surprise && coque > SURPRISE_FLOOR)
         coque = std::max(SURPRISE_FLOOR, coque - SURPRISE_COQUE);
     foe_side["coque"] = coque;
     if (FOE_MORAL[static_cast<std::size_t>(r)] != 6) foe_side["moral"] = FOE_MORAL[static_cast<std::size_t>(r)];
-    if (has_gold) foe_side["gold"] = gold;
+    if (gold > 0) foe_side["gold"] = gold;
     ordered_json deck = ordered_json::object();
     for (const auto& d : f.deck)
         if (!d.id.empty() && d.n > 0) deck[str(d.id)] = d.n;
@@ -437,8 +411,8 @@ std::vector<std::string> Story::apply(StoryState& st, StoryOutcome oc, std::int6
     if (st.rank < r0) news.push_back("Ton rang descend : " + str(RANKS[static_cast<std::size_t>(st.rank)]) + ".");
 
     st.elegance += c.elegance[idx(oc)].value_or(ELEGANCE[idx(oc)]);
-    if (st.approach == StoryApproach::parle) st.elegance += APPROACH_PARLE;
-    if (st.approach == StoryApproach::surprise) st.elegance += APPROACH_SURPRISE;
+    if (const auto a = static_cast<std::size_t>(st.approach); a < APPROACH_ELEGANCE.size())
+        st.elegance += APPROACH_ELEGANCE[a];
     st.approach = StoryApproach::none;
 
     if (c.id == "depart" && oc == StoryOutcome::coule && fk == "bastien") st.flags.bastien_coule = true;
@@ -630,9 +604,9 @@ std::string_view Story::ending_coda(const StoryState& st) {
 
 bool Story::missed_needle(const StoryState& st, const StoryChapter& c) {
     if (c.needle_of.empty() || st.flags.repris(c.needle_of)) return false;
-    std::int64_t at = -1;
-    for (std::size_t k = 0; k < CHAPTERS.size(); ++k)
-        if (CHAPTERS[k].id == c.needle_of) at = static_cast<std::int64_t>(k);
+    const StoryChapter* needle = chapter_by_id(c.needle_of);
+    if (!needle) return false;
+    const std::int64_t at = needle - CHAPTERS.data();
     for (const auto& e : st.log)
         if (e.chapter == at) return !is_win(e.outcome);
     return false;

@@ -86,8 +86,8 @@ public:
     static constexpr std::int64_t VOYAGE_COQUE = 2;
     static constexpr std::int64_t PARLEY_GOLD = 5;
     static constexpr std::int64_t SURPRISE_COQUE = 3;
-    static constexpr std::int64_t APPROACH_PARLE = +1;
-    static constexpr std::int64_t APPROACH_SURPRISE = -1;
+    // Elegance of the approach, indexed by StoryApproach: none, "parle", "surprise".
+    static constexpr std::array<std::int64_t, 3> APPROACH_ELEGANCE = {0, +1, -1};
     static constexpr std::int64_t COQUE_MAX = 30;
     static constexpr std::int64_t MORAL_MAX = 30;
     static constexpr std::int64_t CREW_MAX = STORY_CREW_MAX;
