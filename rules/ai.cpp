@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <numeric>
 
 using json = nlohmann::ordered_json;
 
@@ -82,17 +81,35 @@ std::optional<ActionRecord> ActionRecord::from_json(const json& j) {
 
 // ---- The gate ------------------------------------------------------------------
 
-std::vector<ActionRecord> Ai::actions(const GameState& g, int side, bool with_pass) {
-    std::vector<ActionRecord> out;
+namespace {
+// The legal actions in the order of Ai::actions, without building a list:
+// the rollouts walk them once per ply.
+template <class F>
+void each_action(const GameState& g, int side, bool with_pass, F&& f) {
     const CardList& hand = g.hands[side & 1];
     std::array<bool, Cards::N_CARDS> seen{};
     for (std::size_t i = 0; i < hand.size(); ++i) {
         const CardId c = hand[i];
         if (!Cards::valid(c) || seen[c]) continue;
         seen[c] = true;
-        if (g.can_play(side, c)) out.push_back(ActionRecord::play(static_cast<std::int64_t>(i)));
+        if (g.can_play(side, c)) f(ActionRecord::play(static_cast<std::int64_t>(i)));
     }
-    if (with_pass) out.push_back(ActionRecord::pass());
+    if (with_pass) f(ActionRecord::pass());
+}
+
+// The ids of a side's kept cards in kept order, as kept_cards gives them, for
+// the evaluation's hot path.
+template <class F>
+void each_kept(const GameState& g, int side, F&& f) {
+    const CardList& hand = g.hands[side & 1];
+    for (int i : g.kept[side & 1])
+        if (i >= 0 && static_cast<std::size_t>(i) < hand.size()) f(hand[static_cast<std::size_t>(i)]);
+}
+}  // namespace
+
+std::vector<ActionRecord> Ai::actions(const GameState& g, int side, bool with_pass) {
+    std::vector<ActionRecord> out;
+    each_action(g, side, with_pass, [&](const ActionRecord& a) { out.push_back(a); });
     return out;
 }
 
@@ -149,11 +166,9 @@ double Ai::exposure(const GameState& g, int side) {
         const double share = static_cast<double>(f.fams[beats]) / static_cast<double>(played);
         e += READ * std::max(0.0, share - 0.4) / 0.6;
     }
-    for (CardId c : g.kept_cards(foe))
-        if (Cards::fam(c) == beats) {
-            e = std::max(e, POSTURE[1]);
-            break;
-        }
+    bool kept_beats = false;
+    each_kept(g, foe, [&](CardId c) { kept_beats = kept_beats || Cards::fam(c) == beats; });
+    if (kept_beats) e = std::max(e, POSTURE[1]);
     return side == mover ? e : -e;
 }
 
@@ -187,7 +202,7 @@ void deal_hidden(GameState& g, int side, AiRandom& r) {
     shuffle_with(r, g.decks[side]);
     const int o = 1 - side;
     FixedVec<int, 8> fams;
-    for (CardId c : g.kept_cards(o)) fams.push_back(Cards::fam(c));
+    each_kept(g, o, [&](CardId c) { fams.push_back(Cards::fam(c)); });
     const std::size_t hand_size = g.hands[o].size();
     CardList pool = g.hands[o];
     for (CardId c : g.decks[o]) pool.push_back(c);
@@ -214,20 +229,19 @@ void deal_hidden(GameState& g, int side, AiRandom& r) {
 double rollout(GameState& g, int decider, const std::atomic<bool>& cancel) {
     for (int d = 0; d < Ai::DEPTH && g.winner < 0 && !cancel.load(std::memory_order_relaxed); ++d) {
         const int s = g.current;
-        const std::vector<ActionRecord> acts = Ai::actions(g, s);
-        std::size_t best = 0;
+        ActionRecord best = ActionRecord::pass();
         double best_v = -1e300;
-        for (std::size_t i = 0; i < acts.size(); ++i) {
+        each_action(g, s, true, [&](const ActionRecord& a) {
             GameState c = g.sim_clone();
             c.preview = true;
-            Ai::apply(c, s, acts[i]);
+            Ai::apply(c, s, a);
             const double v = Ai::evaluate(c, s, true);
             if (v > best_v) {
                 best_v = v;
-                best = i;
+                best = a;
             }
-        }
-        if (!Ai::apply(g, s, acts[best])) break;
+        });
+        if (!Ai::apply(g, s, best)) break;
     }
     return Ai::evaluate(g, decider, true);
 }

@@ -18,6 +18,11 @@ std::string fmt_name(const char* f, std::string_view name, long long a) {
     std::snprintf(buf, sizeof buf, f, std::string(name).c_str(), a);
     return buf;
 }
+// A new gun-smoke cloud; the oldest goes when the list is full.
+void puff(decltype(GameState::smoke)& smoke, int side) {
+    if (smoke.full()) smoke.erase_at(0);
+    smoke.push_back(SmokeRecord{side, 0});
+}
 // Water level shown for a hull: (30 - hull) x 12 / 30, rounded half away from zero.
 std::int64_t water_of(std::int64_t hull) {
     const std::int64_t x = (GameState::COQUE_MAX - hull) * 12;
@@ -40,7 +45,7 @@ void GameState::_moral(int side, std::int64_t d, std::string_view cause, const s
     if (before > 0 && s.moral == 0) {
         s.mutiny = true;
         _emit(EventRecord{.k = Ev::mutiny_soon, .s = side});
-        _log(side, "a un équipage au bord de la mutinerie");
+        if (!lite) _log(side, "a un équipage au bord de la mutinerie");
     }
     _sync_crew(side, cause, first);
 }
@@ -119,8 +124,7 @@ void GameState::_volley(int side, int e, const FixedVec<int, 12>& guns, std::int
             _shot_ev(side, port, e, _miss_point(), false, ammo);
         }
     }
-    if (smoke.full()) smoke.erase_at(0);
-    smoke.push_back(SmokeRecord{side, 0});
+    puff(smoke, side);
 }
 
 void GameState::_open_leak(int e) {
@@ -238,8 +242,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
     case Eff::dmg: {
         const Geo::Point at = _hole(e, static_cast<int>(ri(3, 6)), 1);
         _shot_ev(side, -1, e, at, true, "ball");
-        if (smoke.full()) smoke.erase_at(0);
-        smoke.push_back(SmokeRecord{side, 0});
+        puff(smoke, side);
         _damage(e, v, side);
         if (!lite) _log(side, fmt("tire en chasse : %lld dégâts", v));
         break;
@@ -275,8 +278,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
                 _shot_ev(side, guns[k], e, _miss_point(), false, "grape");
             }
         }
-        if (smoke.full()) smoke.erase_at(0);
-        smoke.push_back(SmokeRecord{side, 0});
+        puff(smoke, side);
         _moral(e, -v, "mitraille", ids);
         if (!lite) _log(side, fmt("tire à mitraille : %lld marins ennemis tués", v));
         break;
@@ -351,7 +353,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
     case Eff::charge:
         own.charge = charge_mark;
         _emit(EventRecord{.k = Ev::charge, .s = side});
-        _log(side, "charge double : sa prochaine carte Canons compte double");
+        if (!lite) _log(side, "charge double : sa prochaine carte Canons compte double");
         break;
     case Eff::nets:
         own.nets = true;
@@ -372,8 +374,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
     case Eff::dmg_burn: {
         const Geo::Point at = _hole(e, static_cast<int>(ri(2, 6)), 1);
         _shot_ev(side, -1, e, {at.x, Geo::DECK_Y - 2.0}, true, "bomb");
-        if (smoke.full()) smoke.erase_at(0);
-        smoke.push_back(SmokeRecord{side, 0});
+        puff(smoke, side);
         _damage(e, v, side);
         if (!lite) _log(side, fmt("tire au mortier : %lld dégâts", v));
         break;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include <openssl/evp.h>
 
@@ -221,13 +223,12 @@ void GameState::_sync_crew(int side, std::string_view cause, const std::vector<s
         const SailorRecord c = s.crew[go];
         if (cause == "mitraille" || cause == "feu") {
             _emit(EventRecord{.k = Ev::kill, .s = side, .id = c.id, .why = cause == "feu" ? "feu" : "mitraille"});
-            s.crew.erase_at(static_cast<std::size_t>(go));
         } else {
             const double x = _post_screen_x(side, c) + static_cast<double>(ri(-6, 6));
             overboard.push_back(SwimmerRecord{c.id, c.look, x, 0, side});
             _emit(EventRecord{.k = Ev::fall, .s = side, .id = c.id});
-            s.crew.erase_at(static_cast<std::size_t>(go));
         }
+        s.crew.erase_at(static_cast<std::size_t>(go));
     }
 }
 
@@ -235,13 +236,13 @@ void GameState::_sync_crew(int side, std::string_view cause, const std::vector<s
 
 namespace {
 
+// The canonical text: lists in brackets with ", " between elements, texts in
+// double quotes, whole numbers in decimal, booleans as true/false, and reals
+// with a fraction part always shown.
 struct Canon {
     std::string out;
     bool need_sep = false;
-    void sep() {
-        if (need_sep) out += ", ";
-        need_sep = true;
-    }
+
     void open() {
         sep();
         out += '[';
@@ -251,32 +252,54 @@ struct Canon {
         out += ']';
         need_sep = true;
     }
-    void i(std::int64_t v) {
-        sep();
-        out += std::to_string(v);
+    // Values in a row, without brackets of their own.
+    template <class... T>
+    void put(const T&... v) {
+        (one(v), ...);
     }
-    void b(bool v) {
-        sep();
-        out += v ? "true" : "false";
-    }
-    void s(std::string_view v) {
-        sep();
-        out += '"';
-        out += v;
-        out += '"';
-    }
-    void r(double v) {
-        sep();
-        char buf[40];
-        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.1f", v);
-        else std::snprintf(buf, sizeof buf, "%.17g", v);
-        out += buf;
-    }
-    template <class C>
-    void ints(const C& c) {
+    // A bracketed list of values.
+    template <class... T>
+    void row(const T&... v) {
         open();
-        for (auto v : c) i(static_cast<std::int64_t>(v));
+        put(v...);
         close();
+    }
+    // A bracketed list with one element per item: the item itself, or what `f` writes for it.
+    template <class C>
+    void list(const C& c) {
+        open();
+        for (const auto& v : c) one(v);
+        close();
+    }
+    template <class C, class F>
+    void list(const C& c, F f) {
+        open();
+        for (const auto& v : c) f(v);
+        close();
+    }
+
+private:
+    void sep() {
+        if (need_sep) out += ", ";
+        need_sep = true;
+    }
+    template <class T>
+    void one(const T& v) {
+        sep();
+        if constexpr (std::is_same_v<T, bool>) {
+            out += v ? "true" : "false";
+        } else if constexpr (std::is_integral_v<T>) {
+            out += std::to_string(static_cast<std::int64_t>(v));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            char buf[40];
+            if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.1f", v);
+            else std::snprintf(buf, sizeof buf, "%.17g", v);
+            out += buf;
+        } else {
+            out += '"';
+            out += std::string_view(v);
+            out += '"';
+        }
     }
 };
 
@@ -285,134 +308,39 @@ struct Canon {
 std::string GameState::signature_text() const {
     Canon c;
     c.open();
-    for (int side = 0; side < 2; ++side) {
-        const ShipRecord& s = ships[side];
+    for (const ShipRecord& s : ships) {
         c.open();
-        c.s(s.name.view());
-        c.i(s.hull);
-        c.i(s.type);
-        c.i(s.stripe);
-        c.i(s.sail_tint);
-        c.i(s.figure);
-        c.i(s.flag);
-        c.i(s.windows);
-        c.i(s.lanterns);
-        c.i(s.trim);
-        c.open();
-        for (const Port& p : s.ports) {
-            c.open();
-            c.i(p.deck);
-            c.i(p.cell);
-            c.close();
-        }
-        c.close();
-        c.ints(s.guns);
-        c.ints(s.masts);
-        c.open();
-        for (bool j : s.jury) c.b(j);
-        c.close();
-        c.ints(s.sails);
-        c.open();
-        for (const HoleRecord& h : s.holes) {
-            c.open();
-            c.i(h.cell);
-            c.i(h.row);
-            c.i(h.patched);
-            c.i(h.dx);
-            c.close();
-        }
-        c.close();
-        c.i(s.water);
-        c.ints(s.fires);
-        c.ints(s.scorch);
-        c.i(s.chests);
-        c.b(s.black);
-        c.i(s.rum);
-        c.i(s.coins);
-        c.open();
-        for (const SailorRecord& m : s.crew) {
-            c.open();
-            c.i(m.id);
-            c.i(m.look);
-            c.i(m.post);
-            c.i(m.index);
-            c.close();
-        }
-        c.close();
-        c.i(s.moral);
-        c.b(s.nets);
-        c.s(s.pavillon_key());
-        c.i(s.gold);
-        c.i(s.coque);
-        c.i(s.leaks);
-        c.i(s.fire);
-        c.b(s.mutiny);
-        c.i(s.abri);
-        c.i(s.last_fam);
-        c.s(s.last_card_id());
-        c.i(s.charge);
+        c.put(s.name.view(), s.hull, s.type, s.stripe, s.sail_tint, s.figure, s.flag, s.windows, s.lanterns, s.trim);
+        c.list(s.ports, [&](const Port& p) { c.row(p.deck, p.cell); });
+        c.list(s.guns);
+        c.list(s.masts);
+        c.list(s.jury);
+        c.list(s.sails);
+        c.list(s.holes, [&](const HoleRecord& h) { c.row(h.cell, h.row, h.patched, h.dx); });
+        c.put(s.water);
+        c.list(s.fires);
+        c.list(s.scorch);
+        c.put(s.chests, s.black, s.rum, s.coins);
+        c.list(s.crew, [&](const SailorRecord& m) { c.row(m.id, m.look, m.post, m.index); });
+        c.put(s.moral, s.nets, s.pavillon_key(), s.gold, s.coque, s.leaks, s.fire, s.mutiny, s.abri, s.last_fam,
+              s.last_card_id(), s.charge);
         c.close();
     }
     c.open();
-    c.ints(pos);
-    c.b(grappled);
-    c.i(wind);
-    c.i(houle);
-    c.i(rain);
-    c.r(wreck_x);
+    c.list(pos);
+    c.put(grappled, wind, houle, rain, wreck_x);
+    c.list(items, [&](const ChestRecord& it) { c.row("chest", it.x, it.age, it.id); });
+    c.list(overboard, [&](const SwimmerRecord& w) { c.row(w.id, w.look, w.x, w.age, w.side); });
+    c.list(debris, [&](const DebrisRecord& d) { c.row(d.kind == SPAR ? "spar" : "plank", d.x, d.age, d.shape); });
+    c.list(smoke, [&](const SmokeRecord& m) { c.row(m.side, m.age); });
+    c.put(winner);
+    c.close();
+    c.list(hands[0], [&](CardId id) { c.put(Cards::key(id)); });
     c.open();
-    for (const ChestRecord& it : items) {
-        c.open();
-        c.s("chest");
-        c.r(it.x);
-        c.i(it.age);
-        c.i(it.id);
-        c.close();
-    }
+    for (int side = 0; side < 2; ++side) c.list(kept_cards(side), [&](CardId id) { c.put(Cards::fam(id)); });
+    c.list(kept[0]);
     c.close();
-    c.open();
-    for (const SwimmerRecord& w : overboard) {
-        c.open();
-        c.i(w.id);
-        c.i(w.look);
-        c.r(w.x);
-        c.i(w.age);
-        c.i(w.side);
-        c.close();
-    }
-    c.close();
-    c.open();
-    for (const DebrisRecord& d : debris) {
-        c.open();
-        c.s(d.kind == SPAR ? "spar" : "plank");
-        c.r(d.x);
-        c.i(d.age);
-        c.i(d.shape);
-        c.close();
-    }
-    c.close();
-    c.open();
-    for (const SmokeRecord& m : smoke) {
-        c.open();
-        c.i(m.side);
-        c.i(m.age);
-        c.close();
-    }
-    c.close();
-    c.i(winner);
-    c.close();
-    c.open();
-    for (CardId id : hands[0]) c.s(Cards::key(id));
-    c.close();
-    c.open();
-    for (int side = 0; side < 2; ++side) {
-        c.open();
-        for (CardId id : kept_cards(side)) c.i(Cards::fam(id));
-        c.close();
-    }
-    c.ints(kept[0]);
-    c.close();
-    c.i(clock);
+    c.put(clock);
     c.close();
     return c.out;
 }
