@@ -27,11 +27,11 @@ PixRect clip(PixRect p, int w, int h) {
 }
 
 // A source rectangle in whole pixels (components truncated) clamped to the
-// image; no source (width ≤ 0) means the whole image.
+// image; no source, or one less than a pixel wide, means the whole image.
 PixRect source_rect(const Image& im, const Rect* src) {
-    if (!src || !(src->w > 0)) return {0, 0, im.width(), im.height()};
-    const int x = to_int(src->x), y = to_int(src->y);
-    const int w = to_int(src->w), h = to_int(src->h);
+    const int w = src ? to_int(src->w) : 0;
+    if (w <= 0) return {0, 0, im.width(), im.height()};
+    const int x = to_int(src->x), y = to_int(src->y), h = to_int(src->h);
     const int x0 = std::clamp(x, 0, im.width()), y0 = std::clamp(y, 0, im.height());
     const int x1 = std::clamp(x + std::max(w, 0), x0, im.width());
     const int y1 = std::clamp(y + std::max(h, 0), y0, im.height());
@@ -47,13 +47,15 @@ struct TexKey {
     bool operator==(const TexKey&) const = default;
 };
 struct TexKeyHash {
+    // -0.0 and 0.0 compare equal, so they must hash alike: adding 0.0 folds
+    // the one into the other.
+    static uint64_t bits(double v) { return std::bit_cast<uint64_t>(v + 0.0); }
     size_t operator()(const TexKey& k) const {
         uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
         const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
         mix(static_cast<uint32_t>(k.w) | static_cast<uint64_t>(static_cast<uint32_t>(k.h)) << 32);
         mix(static_cast<uint64_t>(k.fx) | static_cast<uint64_t>(k.fy) << 1);
-        mix(std::bit_cast<uint64_t>(k.m.r)), mix(std::bit_cast<uint64_t>(k.m.g));
-        mix(std::bit_cast<uint64_t>(k.m.b)), mix(std::bit_cast<uint64_t>(k.m.a));
+        mix(bits(k.m.r)), mix(bits(k.m.g)), mix(bits(k.m.b)), mix(bits(k.m.a));
         mix(static_cast<uint32_t>(k.src.x) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.y)) << 32);
         mix(static_cast<uint32_t>(k.src.w) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.h)) << 32);
         return static_cast<size_t>(h);
@@ -63,16 +65,24 @@ struct TexKeyHash {
 // Only the main thread draws, so the cache is not guarded. Entries are
 // shared immutable images: emptying the cache never pulls one from under
 // a caller that still holds it.
-std::unordered_map<TexKey, std::shared_ptr<const Image>, TexKeyHash>& tex_cache() {
-    static std::unordered_map<TexKey, std::shared_ptr<const Image>, TexKeyHash> c;
+struct TexCache {
+    std::unordered_map<TexKey, std::shared_ptr<const Image>, TexKeyHash> map;
+    size_t bytes = 0;  // pixel bytes of the images held
+    void clear() {
+        map.clear();
+        bytes = 0;
+    }
+};
+TexCache& tex_cache() {
+    static TexCache c;
     return c;
 }
 
 std::shared_ptr<const Image> tex_image(const Texture& tex, int w, int h, bool fx, bool fy,
                                        const Color& m, PixRect src) {
-    auto& cache = tex_cache();
+    TexCache& cache = tex_cache();
     const TexKey key{tex.id(), w, h, fx, fy, m, src};
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.map.find(key); it != cache.map.end()) return it->second;
     Image im = tex.image()->cut(src);
     if ((im.width() != w || im.height() != h) && w > 0 && h > 0) im = im.resized(w, h);
     if (fx || fy) im = im.mirrored(fx, fy);
@@ -86,9 +96,14 @@ std::shared_ptr<const Image> tex_image(const Texture& tex, int w, int h, bool fx
                         to8(p[x].a / 255.0 * ma)};
         }
     }
-    if (cache.size() > Canvas::TEX_CACHE_LIMIT) cache.clear();
+    // A picture faded or squashed anew every frame stores an entry per
+    // frame; counted alone, 4001 of those could hold gigabytes, so the
+    // pixel bytes held empty the cache too.
+    const size_t bytes = static_cast<size_t>(im.width()) * static_cast<size_t>(im.height()) * sizeof(Rgba8);
+    if (cache.map.size() > Canvas::TEX_CACHE_LIMIT || cache.bytes + bytes > Canvas::TEX_CACHE_BYTES) cache.clear();
     auto shared = std::make_shared<const Image>(std::move(im));
-    cache.emplace(key, shared);
+    cache.map.emplace(key, shared);
+    cache.bytes += bytes;
     return shared;
 }
 
@@ -111,6 +126,7 @@ void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy) {
 
 // Prepared images beyond this many pixels are not made.
 constexpr int64_t PREPARED_MAX_AREA = int64_t{1} << 22;
+static_assert(PREPARED_MAX_AREA * sizeof(Rgba8) <= Canvas::TEX_CACHE_BYTES);
 
 // The texel a prepared image would hold at (i, j) of a p-sized target,
 // multiplied as the prepared image multiplies it.
@@ -267,6 +283,7 @@ void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const R
     const Image* im = tex.image();
     if (!im || im->empty()) return;
     const Color m = mult * tint_;
+    if (!(m.a > 0)) return;  // every texel would come out fully transparent
     const PixRect sr = source_rect(*im, src);
     if (sr.empty()) return;
     if (xf_.rotated()) {
@@ -382,5 +399,6 @@ void Canvas::fill_polygon(std::span<const Vec2> points, const Color& colour) {
     }
 }
 
-size_t Canvas::tex_cache_size() { return tex_cache().size(); }
+size_t Canvas::tex_cache_size() { return tex_cache().map.size(); }
+size_t Canvas::tex_cache_bytes() { return tex_cache().bytes; }
 void Canvas::clear_tex_cache() { tex_cache().clear(); }

@@ -48,9 +48,12 @@ public:
 
     // The class-wide cache of prepared (cut, resized, mirrored, multiplied)
     // texture images: emptied whole when a new entry is stored while it
-    // holds more than TEX_CACHE_LIMIT.
+    // holds more than TEX_CACHE_LIMIT, or when the new entry would take its
+    // images past TEX_CACHE_BYTES (some seventy full screens).
     static constexpr size_t TEX_CACHE_LIMIT = 4000;
+    static constexpr size_t TEX_CACHE_BYTES = size_t{64} << 20;
     static size_t tex_cache_size();
+    static size_t tex_cache_bytes();
     static void clear_tex_cache();
 
 private:

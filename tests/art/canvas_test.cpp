@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
-#include <utility>
 
 #include "art/canvas.h"
 #include "art/pixel_font.h"
+#include "pixels.h"
 
 namespace {
-using Pixels = std::set<std::pair<int, int>>;
 const Color RED = Color::rgb(0xff0000);
-
-// The pixels that are not fully transparent.
-Pixels inked(const Image& im) {
-    Pixels out;
-    for (int y = 0; y < im.height(); ++y)
-        for (int x = 0; x < im.width(); ++x)
-            if (im.get(x, y).a) out.insert({x, y});
-    return out;
-}
 }  // namespace
 
 TEST(Canvas, CoverageByPixelCentre) {
@@ -187,6 +176,7 @@ TEST(Canvas, SourceRegionOutsideTheTextureIsClamped) {
         {{1, 1, 50, 50}, 16},      // clamped to the last texel
         {{5, 5, 2, 2}, 0},         // wholly outside: nothing
         {{0.9, 0.9, 1.9, 1.9}, 16},
+        {{1, 1, 0.5, 1}, 16},      // under a pixel wide once truncated: the whole texture
     };
     for (const Case& k : cases) {
         Image im(4, 4);
@@ -211,7 +201,35 @@ TEST(Canvas, PreparedImageCacheEmptiesWholePastItsLimit) {
     EXPECT_EQ(Canvas::tex_cache_size(), Canvas::TEX_CACHE_LIMIT + 1);
     faded(Canvas::TEX_CACHE_LIMIT + 1);
     EXPECT_EQ(Canvas::tex_cache_size(), 1u);
+    // A multiplier of alpha 0 draws nothing and prepares nothing; -0 and 0
+    // are one key.
+    c.blit(t, {0, 0}, Color{1, 1, 1, 0});
+    EXPECT_EQ(Canvas::tex_cache_size(), 1u);
+    c.blit(t, {0, 0}, Color{0.0, 1, 1, 0.5});
+    c.blit(t, {0, 0}, Color{-0.0, 1, 1, 0.5});
+    EXPECT_EQ(Canvas::tex_cache_size(), 2u);
     Canvas::clear_tex_cache();
+}
+
+TEST(Canvas, PreparedImageCacheEmptiesWholePastItsByteBudget) {
+    // 1 MiB images, each stretched to a new width: the first that would take
+    // the cache past its budget empties it and becomes its only entry.
+    Canvas::clear_tex_cache();
+    const Texture t(Image(1, 1, Rgba8{255, 255, 255, 255}));
+    Image im(1, 1);
+    Canvas c(im);
+    constexpr size_t ROW = 512 * 4;
+    size_t n = 0;
+    for (; Canvas::tex_cache_bytes() + (512 + n) * ROW <= Canvas::TEX_CACHE_BYTES; ++n)
+        c.blit_region(t, {0, 0, 512.0 + static_cast<double>(n), 512}, {0, 0, 1, 1});
+    EXPECT_EQ(Canvas::tex_cache_size(), n);
+    EXPECT_LT(n, Canvas::TEX_CACHE_LIMIT);
+    c.blit_region(t, {0, 0, 512.0 + static_cast<double>(n), 512}, {0, 0, 1, 1});
+    EXPECT_EQ(Canvas::tex_cache_size(), 1u);
+    EXPECT_EQ(Canvas::tex_cache_bytes(), (512 + n) * ROW);
+    EXPECT_EQ(im.get(0, 0), (Rgba8{255, 255, 255, 255}));
+    Canvas::clear_tex_cache();
+    EXPECT_EQ(Canvas::tex_cache_bytes(), 0u);
 }
 
 TEST(Canvas, PolygonEvenOddWithoutSeams) {
