@@ -129,7 +129,7 @@ void ShipArt::_sailor_body(DrawingSurface& c, double x, double y, int64_t look, 
     if (lh > 0) {
         const double ly = top + 2 + bh;
         if (pose == SailorPose::walk && first_half) {
-            part(x + (lp.kid ? 0 : 1), ly, 1, lh, TROUSERS);
+            part(x + 1, ly, 1, lh, TROUSERS);
         } else {
             part(x, ly, 1, lh, TROUSERS);
             part(right - 1, ly, 1, lh, TROUSERS);

@@ -2,16 +2,15 @@
 
 #include <map>
 #include <tuple>
-#include <set>
 
 #include "art/canvas.h"
 #include "art/pal.h"
 #include "art/ship_art.h"
+#include "pixels.h"
 #include "recorder.h"
 #include "rules/game_state.h"
 
 namespace {
-using Pixels = std::set<std::pair<int, int>>;
 constexpr int64_t KID = GameState::KID;
 
 Image draw(int64_t look, std::string_view pose, double t = 0, bool hot = false, bool outline = false,
@@ -20,13 +19,6 @@ Image draw(int64_t look, std::string_view pose, double t = 0, bool hot = false, 
     Canvas c(im);
     ShipArt::draw_sailor(c, pos, look, pose, t, hot, outline);
     return im;
-}
-Pixels inked(const Image& im) {
-    Pixels out;
-    for (int y = 0; y < im.height(); ++y)
-        for (int x = 0; x < im.width(); ++x)
-            if (im.get(x, y).a) out.insert({x, y});
-    return out;
 }
 Rgba8 rgb(uint32_t v) { return Rgba8::of(Color::rgb(v)); }
 uint64_t digest(const Image& im) {
@@ -109,6 +101,7 @@ TEST(Sailor, ExactPixelsPerPose) {
         {0, "dead", {{3, 13, shirt}, {7, 13, shirt}, {8, 13, skin}, {9, 13, skin}, {2, 13, none}, {10, 13, none}}},
         {KID, "stand", {{6, 9, skin}, {6, 10, skin}, {6, 11, shirt}, {7, 12, hip}, {8, 11, none}, {6, 13, legs}, {7, 13, legs}}},
         {KID, "climb", {{5, 10, skin}, {8, 9, skin}}},
+        {KID + 4, "walk", {{7, 13, legs}, {6, 13, none}}},  // phase 0.03: the passing leg at x + 1
     };
     for (const Case& k : cases) {
         const Image im = draw(k.look, k.pose);
@@ -201,7 +194,7 @@ TEST(Sailor, ImageDigestPerPose) {
     const std::string_view poses[] = {"stand", "walk", "climb", "cheer", "pump", "helm", "row", "port", "swim", "dead"};
     const std::map<std::string_view, std::array<uint64_t, 3>> want = {
         {"stand", {18436397282841620203ull, 4746664133419273961ull, 14493604214863908060ull}},
-        {"walk", {17443996293853997555ull, 8703049968309626838ull, 14493604214863908060ull}},
+        {"walk", {17443996293853997555ull, 15519643831007308550ull, 14493604214863908060ull}},
         {"climb", {17089221729933323946ull, 15084600428191882139ull, 8269487369845321784ull}},
         {"cheer", {10939552995484266882ull, 2842641318534909342ull, 4806788289209340781ull}},
         {"pump", {460321434572202718ull, 6001536201188780332ull, 6690741976876480360ull}},
