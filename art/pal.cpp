@@ -38,7 +38,8 @@ void Pal::frame(DrawingSurface& c, const Rect& rect, const Color& colour) {
 }
 
 void Pal::line(DrawingSurface& c, Vec2 a, Vec2 b, const Color& colour) {
-    // A line to nowhere draws nothing (and never walks half a billion points).
+    // A line with an end at infinity or NaN draws nothing: clamped, it would
+    // walk a billion points.
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
     const auto ax = static_cast<int64_t>(std::floor(clamp_coord(a.x)));
     const auto ay = static_cast<int64_t>(std::floor(clamp_coord(a.y)));

@@ -1,8 +1,5 @@
 #include "art/pixel_font.h"
 
-#include <cstring>
-#include <string>
-
 // Glyphs are drawn from row TOP down: capitals, digits and ascenders fill
 // rows 2..8, the x-height body rows 4..8 (so those definitions open with two
 // blank rows) and descenders reach row 10.
@@ -161,6 +158,25 @@ char32_t utf8_next(std::string_view s, size_t& i) {
     }
     i += static_cast<size_t>(len);
     return cp;
+}
+
+std::string utf8_encode(char32_t cp) {
+    std::string s;
+    const auto cont = [&](int shift) { s += static_cast<char>(0x80 | ((cp >> shift) & 0x3F)); };
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        cont(0);
+    } else if (cp < 0x10000) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) return s;
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        cont(6), cont(0);
+    } else if (cp <= 0x10FFFF) {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        cont(12), cont(6), cont(0);
+    }
+    return s;
 }
 
 double Font::width(std::string_view text, double size) const {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,9 @@
 // UTF8_INVALID and moves i by one byte only, so decoding resynchronises.
 inline constexpr char32_t UTF8_INVALID = 0xFFFFFFFF;
 char32_t utf8_next(std::string_view s, size_t& i);
+// The UTF-8 bytes of a code point (surrogates and values past U+10FFFF give
+// nothing), to write a character of the font's tables as text.
+std::string utf8_encode(char32_t cp);
 
 // One glyph of the atlas: its column range [x, x + w) over the 11 rows, its
 // advance (w + 1, or 3 for the space) and its ink as horizontal runs.

@@ -9,21 +9,6 @@
 #include "art/pixel_font.h"
 
 namespace {
-std::string utf8(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
-
 std::u32string decode(std::string_view s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) out += utf8_next(s, i);
@@ -63,17 +48,17 @@ TEST(PixelFont, EveryGlyphHasItsWidth) {
         for (char32_t ch : chars) {
             if (ch == U' ') continue;
             const Glyph* g = f.glyph(ch);
-            ASSERT_NE(g, nullptr) << utf8(ch);
-            EXPECT_EQ(g->w, w) << utf8(ch);
-            EXPECT_EQ(g->advance, w + 1) << utf8(ch);
+            ASSERT_NE(g, nullptr) << utf8_encode(ch);
+            EXPECT_EQ(g->w, w) << utf8_encode(ch);
+            EXPECT_EQ(g->advance, w + 1) << utf8_encode(ch);
             // The glyph fills its width: ink in its first and last column.
             std::set<int> cols;
             for (const auto& [x, y] : ink(ch)) cols.insert(x);
-            EXPECT_TRUE(cols.count(0) && cols.count(w - 1)) << utf8(ch);
+            EXPECT_TRUE(cols.count(0) && cols.count(w - 1)) << utf8_encode(ch);
             ++seen;
         }
     EXPECT_EQ(seen, PixelFont::GLYPHS.size() + PixelFont::EXTRA.size());
-    for (const auto& a : PixelFont::ACCENTS) EXPECT_EQ(f.glyph(a.ch)->w, f.glyph(a.base)->w) << utf8(a.ch);
+    for (const auto& a : PixelFont::ACCENTS) EXPECT_EQ(f.glyph(a.ch)->w, f.glyph(a.base)->w) << utf8_encode(a.ch);
 }
 
 TEST(PixelFont, EveryGlyphKeepsToItsRows) {
@@ -90,12 +75,14 @@ TEST(PixelFont, EveryGlyphKeepsToItsRows) {
         {U"<>", {3, 7}},
         {U"*", {3, 5}},
     };
+    std::set<char32_t> seen;
     for (const auto& [chars, s] : spans)
         for (char32_t ch : chars) {
+            seen.insert(ch);
             const auto r = rows(ch);
-            ASSERT_FALSE(r.empty()) << utf8(ch);
-            EXPECT_EQ(*r.begin(), s.lo) << utf8(ch);
-            EXPECT_EQ(*r.rbegin(), s.hi) << utf8(ch);
+            ASSERT_FALSE(r.empty()) << utf8_encode(ch);
+            EXPECT_EQ(*r.begin(), s.lo) << utf8_encode(ch);
+            EXPECT_EQ(*r.rbegin(), s.hi) << utf8_encode(ch);
         }
     // Exact row sets.
     const std::map<std::u32string, std::set<int>> exact = {
@@ -110,8 +97,15 @@ TEST(PixelFont, EveryGlyphKeepsToItsRows) {
         {U"•", {5, 6}},
     };
     for (const auto& [chars, want] : exact)
-        for (char32_t ch : chars) EXPECT_EQ(rows(ch), want) << utf8(ch);
+        for (char32_t ch : chars) {
+            seen.insert(ch);
+            EXPECT_EQ(rows(ch), want) << utf8_encode(ch);
+        }
     EXPECT_EQ(ink(U'•').size(), 4u);  // a 2 × 2 dot
+    // The two tables speak of every drawn glyph.
+    for (const auto& g : PixelFont::GLYPHS) EXPECT_TRUE(seen.count(g.ch)) << utf8_encode(g.ch);
+    for (const auto& g : PixelFont::EXTRA) EXPECT_TRUE(seen.count(g.ch)) << utf8_encode(g.ch);
+    EXPECT_EQ(seen.size(), PixelFont::GLYPHS.size() + PixelFont::EXTRA.size());
 }
 
 TEST(PixelFont, AccentsAddTheirPixels) {
@@ -123,18 +117,33 @@ TEST(PixelFont, AccentsAddTheirPixels) {
             if (!b.count(p)) out.insert(p);
         return out;
     };
-    EXPECT_EQ(added(U'é', U'e'), (P{{2, 1}, {1, 2}}));
-    EXPECT_EQ(added(U'è', U'e'), (P{{1, 1}, {2, 2}}));
-    EXPECT_EQ(added(U'ê', U'e'), (P{{1, 1}, {2, 1}, {0, 2}, {3, 2}}));
-    EXPECT_EQ(added(U'ë', U'e'), (P{{0, 2}, {3, 2}}));
-    EXPECT_EQ(added(U'î', U'ı'), (P{{1, 1}, {0, 2}, {2, 2}}));
-    EXPECT_EQ(added(U'É', U'E'), (P{{2, 0}, {1, 1}}));
-    EXPECT_EQ(added(U'ç', U'c'), (P{{1, 9}, {0, 10}}));
-    EXPECT_EQ(added(U'Ç', U'C'), (P{{2, 9}, {1, 10}}));
+    struct Case {
+        char32_t ch, base;
+        P want;
+    };
+    // Lower-case accents on rows 1 and 2, capital ones on rows 0 and 1,
+    // cedillas on rows 9 and 10; every kind on an even and an odd width.
+    const Case cases[] = {
+        {U'é', U'e', {{2, 1}, {1, 2}}},
+        {U'è', U'e', {{1, 1}, {2, 2}}},
+        {U'ê', U'e', {{1, 1}, {2, 1}, {0, 2}, {3, 2}}},
+        {U'ë', U'e', {{0, 2}, {3, 2}}},
+        {U'à', U'a', {{1, 1}, {2, 2}}},
+        {U'û', U'u', {{1, 1}, {2, 1}, {0, 2}, {3, 2}}},
+        {U'î', U'ı', {{1, 1}, {0, 2}, {2, 2}}},
+        {U'ï', U'ı', {{0, 2}, {2, 2}}},
+        {U'ç', U'c', {{1, 9}, {0, 10}}},
+        {U'É', U'E', {{2, 0}, {1, 1}}},
+        {U'È', U'E', {{1, 0}, {2, 1}}},
+        {U'Ê', U'E', {{1, 0}, {2, 0}, {0, 1}, {3, 1}}},
+        {U'Î', U'I', {{1, 0}, {0, 1}, {2, 1}}},
+        {U'Ç', U'C', {{2, 9}, {1, 10}}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(added(k.ch, k.base), k.want) << utf8_encode(k.ch);
     for (const auto& a : PixelFont::ACCENTS) {
         const P b = ink(a.base), c = ink(a.ch);
-        for (const auto& p : b) EXPECT_TRUE(c.count(p)) << utf8(a.ch);  // the base letter is kept whole
-        EXPECT_FALSE(added(a.ch, a.base).empty()) << utf8(a.ch);
+        for (const auto& p : b) EXPECT_TRUE(c.count(p)) << utf8_encode(a.ch);  // the base letter is kept whole
+        EXPECT_FALSE(added(a.ch, a.base).empty()) << utf8_encode(a.ch);
     }
 }
 
@@ -182,6 +191,9 @@ TEST(Utf8, DecodesOneCodePointAtATimeAndResynchronises) {
         {"\xE2\x82", {X, X}},
     };
     for (const Case& k : cases) EXPECT_EQ(decode(k.in), k.want) << k.in;
+    for (const char32_t cp : {U'a', U'é', U'Œ', U'…', U'→', U'😀'}) EXPECT_EQ(decode(utf8_encode(cp)), std::u32string{cp});
+    EXPECT_EQ(utf8_encode(0xD800), "");
+    EXPECT_EQ(utf8_encode(0x110000), "");
 }
 
 TEST(PixelFont, UnknownAndInvalidCharactersAdvanceZeroInDrawingAndMeasuring) {

@@ -10,21 +10,6 @@ namespace {
 const Color LABEL = Color::rgb(0x8a8299);
 const Color PAPER = Color::rgb(0xece6d6);
 
-std::string utf8(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
-
 // Every glyph in its cell: the cell's box, the baseline, the glyph.
 void glyph_grid(Canvas& c, double x0, double y0) {
     std::vector<char32_t> all;
@@ -39,7 +24,7 @@ void glyph_grid(Canvas& c, double x0, double y0) {
         if (x + step > 634) x = x0, y += 15;
         Pal::r(c, x - 1, y - 1, g->w + 2, 13, Color::rgb(0x2e2838));
         Pal::r(c, x - 1, y + 9, g->w + 2, 1, Color::rgb(0x4a3a5a));
-        CardArt::text(c, {x, y + 9}, utf8(ch), PAPER);
+        CardArt::text(c, {x, y + 9}, utf8_encode(ch), PAPER);
         x += step;
     }
 }
