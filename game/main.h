@@ -83,6 +83,8 @@ public:
     MusicWish _music_wish() const;
     // The storm's strength 0..1 on screen, from the displayed clock.
     double _storm_shown() const;
+    // How deep a side's ship rests in the water of `st`, in pixels.
+    static double _sink_of(const GameState& st, int side);
 
     // --- Opponent worker (game/main_ai.cpp) ---
     void _start_ai_turn();

@@ -126,7 +126,6 @@ void Main::frame(double dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     // The link delivers its notices between frames.
     net.poll();
-    const bool frozen_now = _frozen();
 
     // 1. Behind the menus only interface sounds play.
     _step(1);
@@ -180,7 +179,9 @@ void Main::frame(double dt) {
         last_mouse = mouse;
     }
 
-    if (!frozen_now) {
+    // Frozen is asked at each step that depends on it: a step before may have
+    // changed it (the timeline lowers the hot-seat curtain, ends a match).
+    if (!_frozen()) {
         _step(9);
         scene_t += dt;
         // The effects, the timeline, the eased displayed values and the goal
@@ -192,9 +193,9 @@ void Main::frame(double dt) {
 
     _step(11);
     // A message hidden under a hovered card waits (wired with the hand).
-    if (message_t > 0 && !frozen_now) message_t -= real_dt;
+    if (message_t > 0 && !_frozen()) message_t -= real_dt;
 
-    if (!frozen_now) {
+    if (!_frozen()) {
         _step(12);
         if (banner_t > 0) banner_t -= dt;
         if (enemy_card_t > 0) enemy_card_t -= dt;
@@ -315,16 +316,22 @@ void Main::_reset_view(GameState ng) {
     status_prev.clear();
     status_pulse.clear();
     badge_flash.fill(0);
-    // 7. The resting sink depth comes with the staging; a fresh match floats.
+    // 7.
     for (int s = 0; s < 2; ++s) {
         disp_ship_dist[s] = shown->ship_distance(s);
-        sink[s] = 0;
+        sink[s] = _sink_of(*shown, s);
     }
     disp_clock = static_cast<double>(shown->clock);
     sdisp.clear();
     // 8.
     enemy_card.clear();
     paused = false;
+}
+
+double Main::_sink_of(const GameState& st, int side) {
+    if (st.winner >= 0 && st.winner != side && st.end_reason == "coule") return 64.0;
+    const int water = st.ship(side).water;
+    return 0.9 * water + (water >= 9 ? 2.0 : 0.0);
 }
 
 double Main::_storm_shown() const {

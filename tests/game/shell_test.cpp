@@ -45,7 +45,9 @@ TEST(FitScale, ChoosesWholeOrFractionalScaling) {
         {1366, 768, ScaleMode::whole},      {1400, 800, ScaleMode::whole},
         {1920, 1080, ScaleMode::whole},     {1500, 840, ScaleMode::fractional},
         {1600, 900, ScaleMode::fractional}, {600, 340, ScaleMode::fractional},
-        {700, 2000, ScaleMode::whole},      {0, 720, std::nullopt},
+        {700, 2000, ScaleMode::whole},      {704, 396, ScaleMode::whole},
+        {705, 397, ScaleMode::fractional},  {1408, 792, ScaleMode::whole},
+        {0, 720, std::nullopt},
         {1280, -1, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -268,6 +270,41 @@ TEST_F(Shell, ViewResetInstallsTheMatchAndClearsTheScene) {
     EXPECT_EQ(m.disp_ship_dist[0], m.shown->ship_distance(0));
 }
 
+TEST(SinkOf, ShipsRestByTheirWaterAndTheSunkLoserGoesDown) {
+    struct Case {
+        const char* what;
+        int water, winner;
+        const char* reason;
+        double want;  // side 1's depth
+    };
+    const Case cases[] = {
+        {"dry", 0, -1, "", 0.0},
+        {"some water", 5, -1, "", 4.5},
+        {"just below the heavy mark", 8, -1, "", 7.2},
+        {"heavy with water", 9, -1, "", 10.1},
+        {"heavier", 12, -1, "", 12.8},
+        {"sunk", 3, 0, "coule", 64.0},
+        {"the winner of a sinking floats", 3, 1, "coule", 2.7},
+        {"beaten for the gold", 3, 0, "butin", 2.7},
+    };
+    for (const auto& c : cases) {
+        GameState st = GameState::new_game(31, 0, SetupRecord{});
+        st.ship(1).water = c.water;
+        st.winner = c.winner;
+        st.end_reason = c.reason;
+        EXPECT_NEAR(Main::_sink_of(st, 1), c.want, 1e-9) << c.what;
+    }
+}
+
+TEST_F(Shell, ViewResetRestsEachShipAtItsDepth) {
+    start_duel();
+    GameState ng = GameState::new_game(78, 0, SetupRecord{});
+    ng.ship(0).water = 10;
+    m._reset_view(std::move(ng));
+    EXPECT_NEAR(m.sink[0], 11.0, 1e-9);
+    EXPECT_EQ(m.sink[1], 0.0);
+}
+
 TEST_F(Shell, DemonstrationSwapFadesOutAndBackIn) {
     const int64_t seed0 = m.g->seed;
     m.mode = "duel";
@@ -337,11 +374,13 @@ TEST_F(Shell, ThunderOncePerStormCycle) {
     host.run(m, 73 * 20, 0.05);
     EXPECT_EQ(m.thunder_count - before, 10);
 
-    // No thunder while paused.
+    // No thunder while paused; the music goes on.
     before = m.thunder_count;
     m.paused = true;
+    m.music_wish = {};
     host.run(m, 200, 0.05);
     EXPECT_EQ(m.thunder_count, before);
+    EXPECT_EQ(m.music_wish.track, "battle");
 }
 
 TEST_F(Shell, ScreenShowsTheSeaUntilTheSceneIsDrawn) {
