@@ -172,7 +172,7 @@ std::string GameState::why_not(int side, CardId id) const {
             return "Ta cale est pleine (50 or) : elle ne rapporterait rien.";
         break;
     case Eff::sabotage:
-        if (kept[side & 1].empty() && crew_can_lose(1 - side) == 0) return "Rien à saboter : ni carte gardée, ni marin.";
+        if (kept[(1 - side) & 1].empty() && crew_can_lose(1 - side) == 0) return "Rien à saboter : ni carte gardée, ni marin.";
         break;
     case Eff::charge:
         if (own.charge > 0) return "Tes canons sont déjà chargés double.";

@@ -105,6 +105,9 @@ TEST(Values, WhyNot) {
         {"abordage", [](GameState& g) { g.ships[1].gold = 0; }, "Sa cale est vide : rien à piller."},
         {"abordage", [](GameState& g) { g.ships[0].gold = 52; }, "Ta cale est pleine (50 or) : tu ne prendrais rien."},
         {"sabotage", [](GameState& g) { g.ships[1].moral = 0; g.kept[1].clear(); }, "Rien à saboter : ni carte gardée, ni marin."},
+        // What counts is the card the enemy keeps, not one's own.
+        {"sabotage", [](GameState& g) { g.ships[1].moral = 0; g.kept[1] = {3}; }, ""},
+        {"sabotage", [](GameState& g) { g.ships[1].moral = 0; g.kept[0] = {3}; }, "Rien à saboter : ni carte gardée, ni marin."},
         {"double", [](GameState& g) { g.ships[0].charge = 5; }, "Tes canons sont déjà chargés double."},
         {"filets", [](GameState& g) { g.ships[0].nets = true; g.ships[0].moral = 30; }, "Tes filets sont déjà tendus."},
         {"solde", [](GameState& g) { g.ships[0].gold = 1; }, "Il te manque 2 or."},
