@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "rules/ship_look.h"
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -48,10 +50,10 @@ std::optional<std::int64_t> whole(const json& j, const char* key) {
     return std::nullopt;
 }
 
-std::optional<int> look(const json& j, const char* key, int lo, int hi) {
-    const auto v = whole(j, key);
+std::optional<int> look(const json& j, const LookKey& k) {
+    const auto v = whole(j, k.key);
     if (!v) return std::nullopt;
-    return static_cast<int>(std::clamp<std::int64_t>(*v, lo, hi));
+    return static_cast<int>(std::clamp<std::int64_t>(*v, k.lo, k.hi));
 }
 
 // Setup numbers that the rules add or compare are kept in a range where no
@@ -87,15 +89,7 @@ SideSetup SideSetup::from_json(const json& j) {
     SideSetup s;
     if (!j.is_object()) return s;
     if (auto it = j.find("name"); it != j.end() && it->is_string()) s.name = it->get<std::string>();
-    s.hull = look(j, "hull", 0, 4);
-    s.stripe = look(j, "stripe", 0, 5);
-    s.sail_tint = look(j, "sail_tint", 0, 3);
-    s.figure = look(j, "figure", 0, 5);
-    s.flag = look(j, "flag", 0, 5);
-    s.windows = look(j, "windows", 3, 5);
-    s.lanterns = look(j, "lanterns", 1, 3);
-    s.trim = look(j, "trim", 0, 2);
-    s.type = look(j, "type", 0, ShipTypes::N_TYPES - 1);
+    ShipLook::each([&](const LookKey& k, std::optional<int>& field) { field = look(j, k); }, s);
     if (auto g = whole(j, "gold")) s.gold = std::clamp(*g, -SETUP_LIMIT, SETUP_LIMIT);
     if (auto m = whole(j, "moral")) s.moral = std::clamp<std::int64_t>(*m, 1, GameState::MORAL_MAX);
     if (auto c = whole(j, "coque")) s.coque = std::clamp<std::int64_t>(*c, 1, GameState::COQUE_MAX);
@@ -256,15 +250,11 @@ void GameState::_apply_setup(const Setup& setup) {
         const SideSetup& s = *setup.sides[side];
         ShipRecord& sh = ships[side];
         if (s.name) sh.name = *s.name;
-        if (s.hull) sh.hull = *s.hull;
-        if (s.stripe) sh.stripe = *s.stripe;
-        if (s.sail_tint) sh.sail_tint = *s.sail_tint;
-        if (s.figure) sh.figure = *s.figure;
-        if (s.flag) sh.flag = *s.flag;
-        if (s.windows) sh.windows = *s.windows;
-        if (s.lanterns) sh.lanterns = *s.lanterns;
-        if (s.trim) sh.trim = *s.trim;
-        if (s.type) sh.type = *s.type;
+        ShipLook::each(
+            [](const LookKey&, int& to, const std::optional<int>& given) {
+                if (given) to = *given;
+            },
+            sh, s);
         if (s.gold) sh.gold = std::max<std::int64_t>(0, sh.gold + *s.gold);
         if (s.moral) sh.moral = *s.moral;
         if (s.coque) sh.coque = *s.coque;
@@ -342,78 +332,59 @@ GameState GameState::new_game(std::int64_t seed, int first, const Setup& setup) 
 
 // ---- Copies ---------------------------------------------------------------------
 
+namespace {
+// Every field a light copy keeps: all but the floating things, the log, the
+// history, the events, the intermediate copy and the flags that callers set.
+void copy_rules(const GameState& from, GameState& to) {
+    to.seed = from.seed;
+    to.rng = from.rng;
+    to.next_id = from.next_id;
+    to.ships = from.ships;
+    to.current = from.current;
+    to.clock = from.clock;
+    to.half_clock = from.half_clock;
+    to.storm_at = from.storm_at;
+    to.pos = from.pos;
+    to.grappled = from.grappled;
+    to.wind = from.wind;
+    to.houle = from.houle;
+    to.houle_base = from.houle_base;
+    to.rain = from.rain;
+    to.fog = from.fog;
+    to.wreck_x = from.wreck_x;
+    to.decks = from.decks;
+    to.hands = from.hands;
+    to.discards = from.discards;
+    to.kept = from.kept;
+    to.winner = from.winner;
+    to.end_reason = from.end_reason;
+    to.turns_played = from.turns_played;
+    to.stats = from.stats;
+}
+}  // namespace
+
 GameState GameState::clone() const {
     GameState c;
-    c.seed = seed;
-    c.rng = rng;
-    c.next_id = next_id;
-    c.ships = ships;
-    c.current = current;
-    c.clock = clock;
-    c.half_clock = half_clock;
-    c.storm_at = storm_at;
-    c.pos = pos;
-    c.grappled = grappled;
-    c.wind = wind;
-    c.houle = houle;
-    c.houle_base = houle_base;
-    c.rain = rain;
-    c.fog = fog;
-    c.wreck_x = wreck_x;
+    copy_rules(*this, c);
     c.items = items;
     c.overboard = overboard;
     c.debris = debris;
     c.smoke = smoke;
-    c.decks = decks;
-    c.hands = hands;
-    c.discards = discards;
-    c.kept = kept;
-    c.winner = winner;
-    c.end_reason = end_reason;
-    c.turns_played = turns_played;
     c.log = log;
     c.hist = hist;
-    c.stats = stats;
     c.lite = lite;
     return c;
 }
 
 GameState GameState::sim_clone() const {
+    // A light source keeps no log, history, crew figures or swimmers, so its
+    // whole copy touches no heap either.
+    if (lite) return clone();
     GameState c;
-    c.seed = seed;
-    c.rng = rng;
-    c.next_id = next_id;
-    c.ships = ships;
-    c.current = current;
-    c.clock = clock;
-    c.half_clock = half_clock;
-    c.storm_at = storm_at;
-    c.pos = pos;
-    c.grappled = grappled;
-    c.wind = wind;
-    c.houle = houle;
-    c.houle_base = houle_base;
-    c.rain = rain;
-    c.fog = fog;
-    c.wreck_x = wreck_x;
-    c.decks = decks;
-    c.hands = hands;
-    c.discards = discards;
-    c.kept = kept;
-    c.winner = winner;
-    c.end_reason = end_reason;
-    c.turns_played = turns_played;
-    c.stats = stats;
+    copy_rules(*this, c);
+    c.ships[0].crew.clear();
+    c.ships[1].crew.clear();
     c.lite = true;
-    if (lite) {
-        // A light source has no log, history, crew figures or swimmers to copy.
-        c.items = items;
-        c.debris = debris;
-        c.smoke = smoke;
-    } else {
-        c.ships[0].crew.clear();
-        c.ships[1].crew.clear();
-    }
     return c;
 }
 
@@ -458,10 +429,10 @@ json cards_json(const CardList& l) {
 
 json GameState::look_json(int side) const {
     const ShipRecord& s = ship(side);
-    return json{{"name", s.name.str()}, {"hull", s.hull},         {"stripe", s.stripe},
-                {"sail_tint", s.sail_tint}, {"figure", s.figure}, {"flag", s.flag},
-                {"windows", s.windows},     {"lanterns", s.lanterns}, {"trim", s.trim},
-                {"type", s.type}};
+    json j;
+    j["name"] = s.name.str();
+    ShipLook::each([&](const LookKey& k, int v) { j[k.key] = v; }, s);
+    return j;
 }
 
 json GameState::ship_json(int side) const {
@@ -469,9 +440,7 @@ json GameState::ship_json(int side) const {
     json j;
     j["name"] = s.name.str();
     j["location"] = s.location;
-    const json look = look_json(side);
-    for (const auto& [k, v] : look.items())
-        if (k != "name") j[k] = v;
+    ShipLook::each([&](const LookKey& k, int v) { j[k.key] = v; }, s);
     j["coque"] = s.coque;
     j["moral"] = s.moral;
     j["gold"] = s.gold;

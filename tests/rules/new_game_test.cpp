@@ -180,6 +180,14 @@ TEST(NewGame, Copies) {
     EXPECT_EQ(s.hands, g.hands);
     EXPECT_EQ(s.rng, g.rng);
     EXPECT_EQ(snapshot(g), before);
+    // Everything else is copied.
+    const auto rules_of = [](const GameState& x) {
+        json j = x.to_json();
+        for (const char* k : {"items", "overboard", "debris", "smoke"}) j.erase(k);
+        for (json& ship : j["ships"]) ship.erase("crew");
+        return j;
+    };
+    EXPECT_EQ(rules_of(s), rules_of(g));
 
     const GameState c = g.clone();
     EXPECT_FALSE(c.lite);
@@ -189,9 +197,13 @@ TEST(NewGame, Copies) {
     EXPECT_EQ(c.log.size(), 40u);
     EXPECT_EQ(c.overboard.size(), 1u);
     EXPECT_EQ(c.signature(), g.signature());
+    EXPECT_EQ(c.to_json(), g.to_json());  // no field is left behind
+    EXPECT_EQ(c.hist, g.hist);
 
     // A light copy of a light copy keeps its floating things.
     GameState l = s;
     l.debris.push_back(DebrisRecord{SPAR, 1.0, 0, 1});
     EXPECT_EQ(l.sim_clone().debris.size(), 1u);
+    EXPECT_EQ(l.sim_clone().to_json(), l.to_json());
+    EXPECT_TRUE(l.sim_clone().lite);
 }
