@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "rules/ship_look.h"
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -98,19 +100,13 @@ std::int64_t crew_min_of(std::int64_t type) { return type == 3 ? 10 : 6; }
 StoryShip stored_ship(const ordered_json& v) {
     StoryShip s;
     if (!v.is_object()) return s;
-    s.type = key_int(v, "type", 0, 0, 3);
+    auto read = [&](const LookKey& k) { return key_int(v, k.key, k.lo, k.lo, k.hi); };
+    s.type = read(ShipLook::TYPE);
     std::string_view name = key_text(v, "name");
     auto first = name.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos || chars(name) > 40) return s;
     s.name = std::string(name);
-    s.hull = key_int(v, "hull", 0, 0, 4);
-    s.stripe = key_int(v, "stripe", 0, 0, 5);
-    s.sail_tint = key_int(v, "sail_tint", 0, 0, 3);
-    s.figure = key_int(v, "figure", 0, 0, 5);
-    s.flag = key_int(v, "flag", 0, 0, 5);
-    s.windows = key_int(v, "windows", 3, 3, 5);
-    s.lanterns = key_int(v, "lanterns", 1, 1, 3);
-    s.trim = key_int(v, "trim", 0, 0, 2);
+    ShipLook::each_paint([&](const LookKey& k, std::optional<std::int64_t>& field) { field = read(k); }, s);
     return s;
 }
 
@@ -162,22 +158,15 @@ ordered_json StoryShip::to_json() const {
 StoryShip StoryShip::from_json(const ordered_json& look) {
     StoryShip s;
     if (!look.is_object()) return s;
-    s.type = key_int(look, "type", 0, 0, 3);
+    s.type = key_int(look, ShipLook::TYPE.key, ShipLook::TYPE.lo, ShipLook::TYPE.lo, ShipLook::TYPE.hi);
     std::string_view name = key_text(look, "name");
     if (chars(name) <= 40) s.name = std::string(name);
-    auto get = [&](const char* k, std::int64_t lo, std::int64_t hi) -> std::optional<std::int64_t> {
-        auto it = look.find(k);
-        if (it == look.end() || !it->is_number()) return std::nullopt;
-        return safe_int(*it, lo, lo, hi);
-    };
-    s.hull = get("hull", 0, 4);
-    s.stripe = get("stripe", 0, 5);
-    s.sail_tint = get("sail_tint", 0, 3);
-    s.figure = get("figure", 0, 5);
-    s.flag = get("flag", 0, 5);
-    s.windows = get("windows", 3, 5);
-    s.lanterns = get("lanterns", 1, 3);
-    s.trim = get("trim", 0, 2);
+    ShipLook::each_paint(
+        [&](const LookKey& k, std::optional<std::int64_t>& field) {
+            auto it = look.find(k.key);
+            if (it != look.end() && it->is_number()) field = safe_int(*it, k.lo, k.lo, k.hi);
+        },
+        s);
     return s;
 }
 
