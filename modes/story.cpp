@@ -11,6 +11,9 @@ constexpr std::size_t idx(StoryOutcome oc) { return static_cast<std::size_t>(oc)
 
 std::int64_t clamp_chapter(std::int64_t i) { return std::clamp<std::int64_t>(i, 0, STORY_CHAPTERS - 1); }
 std::int64_t clamp_rank(std::int64_t r) { return std::clamp<std::int64_t>(r, 0, 2); }
+// The voyage number within the range the settings file keeps, so that the
+// sums built on it stay small.
+std::int64_t voyage_of(const StoryState& st) { return std::clamp<std::int64_t>(st.voyage, 1, 99); }
 
 std::string str(std::string_view s) { return std::string(s); }
 std::string num(std::int64_t n) { return std::to_string(n); }
@@ -111,7 +114,7 @@ LinePick pick_line(const StoryState& st, std::int64_t i) {
         kind = 1;
     const std::size_t n = st.allies.size();
     const std::size_t start =
-        static_cast<std::size_t>((i / 2 + std::max<std::int64_t>(st.voyage, 0)) % static_cast<std::int64_t>(n));
+        static_cast<std::size_t>((i / 2 + voyage_of(st)) % static_cast<std::int64_t>(n));
     for (std::size_t t = 0; t < n; ++t) {
         const std::string& id = st.allies[(start + t) % n];
         const StoryAlly* a = Story::ally(id);
@@ -268,16 +271,15 @@ int Story::level(const StoryState& st, std::int64_t i) {
     const std::int64_t r = clamp_rank(st.rank);
     const int act = chapter(i).act;
     const std::int64_t base = r == 0 ? (act <= 2 ? 0 : 1) : r;
-    return static_cast<int>(std::clamp<std::int64_t>(std::max(base, st.voyage - 1), 0, 2));
+    return static_cast<int>(std::clamp<std::int64_t>(std::max(base, voyage_of(st) - 1), 0, 2));
 }
 
 std::int64_t Story::foe_coque(const StoryState& st, std::int64_t i) {
     const auto& fc = FOE_COQUE[static_cast<std::size_t>(clamp_rank(st.rank))];
     const std::int64_t c = clamp_chapter(i);
-    const std::int64_t voyage = std::clamp<std::int64_t>(st.voyage, 1, 99);
     // The nearest whole number to gain × i / 19, halves away from zero (all terms are positive).
     const std::int64_t gained = (2 * fc[1] * c + 19) / 38;
-    return std::min<std::int64_t>(COQUE_MAX, fc[0] + VOYAGE_COQUE * (voyage - 1) + gained);
+    return std::min<std::int64_t>(COQUE_MAX, fc[0] + VOYAGE_COQUE * (voyage_of(st) - 1) + gained);
 }
 
 StoryBonus Story::ally_bonus(const StoryState& st) {
@@ -357,7 +359,7 @@ StoryState Story::next_voyage(const StoryState& st) {
     StoryState n = new_state(st.ship);
     n.allies = st.allies;
     n.tresor = std::clamp<std::int64_t>(st.tresor, 0, TRESOR_MAX);
-    n.voyage = std::min<std::int64_t>(st.voyage + 1, 99);
+    n.voyage = std::min<std::int64_t>(voyage_of(st) + 1, 99);
     n.coque = COQUE_MAX;
     n.moral = std::clamp<std::int64_t>(st.moral, crew_min(n), CREW_MAX);
     n.flags.naufrages = std::max<std::int64_t>(st.flags.naufrages, 0);

@@ -47,6 +47,26 @@ TEST(StoryApply, PlunderWinForANeedle) {
     EXPECT_EQ(st.log[0], (StoryLogEntry{2, 0, StoryOutcome::butin, st.last_text, "Margot la Rousse", "camp:0"}));
 }
 
+TEST(StoryApply, TheApproachCountsOnceInTheElegance) {
+    struct Case {
+        StoryApproach approach;
+        StoryOutcome oc;
+        std::int64_t elegance;
+    };
+    const std::vector<Case> cases = {
+        {StoryApproach::none, StoryOutcome::perdu_butin, 0},  {StoryApproach::parle, StoryOutcome::perdu_butin, 1},
+        {StoryApproach::surprise, StoryOutcome::perdu_butin, -1}, {StoryApproach::surprise, StoryOutcome::butin, 1},
+        {StoryApproach::parle, StoryOutcome::perdu_coule, 0},
+    };
+    for (const Case& k : cases) {
+        StoryState st = at(5);
+        st.approach = k.approach;
+        Story::apply(st, k.oc);
+        EXPECT_EQ(st.elegance, k.elegance) << approach_name(k.approach) << " " << outcome_name(k.oc);
+        EXPECT_EQ(st.approach, StoryApproach::none);
+    }
+}
+
 TEST(StoryApply, SunkAndRebuilt) {
     for (bool anis : {false, true}) {
         StoryState st = at(5, 1);
