@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <random>
 
 namespace {
 
@@ -47,7 +48,16 @@ void Audio::init(AudioSetup setup) {
         ms.dir = std::string(MusicList::DIR);
     }
     ms.seed = setup.music_seed ? setup.music_seed : std::random_device{}();
-    ms.defer = std::move(setup.defer);
+    // The rendered music lands through the host's deferred call, outside
+    // every call of ours: take the services' lock as the calls above do.
+    if (setup.defer) {
+        ms.defer = [host = std::move(setup.defer)](std::function<void()> fn) {
+            host([fn = std::move(fn)] {
+                std::lock_guard lock(g_mu);
+                fn();
+            });
+        };
+    }
     s->music = std::make_unique<audio::MusicService>(std::move(ms));
     g = s.release();
 }
@@ -130,7 +140,7 @@ void Music::set_intensity(double x) {
 }
 
 double Music::tension(const std::array<int64_t, 2>& hull, const std::array<int64_t, 2>& gold, bool high_stakes) {
-    double top = 0;
+    double top = -std::numeric_limits<double>::infinity();
     for (int s = 0; s < 2; ++s) {
         top = std::max(top, 1.0 - static_cast<double>(hull[static_cast<size_t>(s)]) / 30.0);
         top = std::max(top, static_cast<double>(gold[static_cast<size_t>(s)]) / 50.0);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace audio {
@@ -77,6 +78,16 @@ public:
         c.slot = slot;
         return c;
     }
+    static Cmd play_cmd(int slot, Pcm pcm, double gain, bool loop, double rate = 1.0) {
+        Cmd c;
+        c.op = Op::play;
+        c.slot = slot;
+        c.pcm = std::move(pcm);
+        c.rate = rate;
+        c.gain = gain;
+        c.loop = loop;
+        return c;
+    }
 
     // An offline mixer at `device_rate`: nothing plays until `open_device`.
     explicit Mixer(int device_rate = 48000);
@@ -124,7 +135,6 @@ private:
 
     mutable std::mutex mu_;
     std::array<Slot, SLOTS> slots_{};
-    std::vector<float> scratch_;  // one block, sized when the device opens
     int rate_;
     int channels_ = 1;
     uint32_t dev_ = 0;

@@ -198,20 +198,21 @@ void MusicRenderer::add_echo(int64_t delay, double amount) {
     }
 }
 
-namespace {
-void clear_to(std::vector<float>& b, size_t n) { b.assign(n, 0.0f); }
-}  // namespace
-
-bool MusicRenderer::render_title(const TrackScore& t) {
+int64_t MusicRenderer::start_track(const TrackScore& t, const LeadVoice& v) {
     const int64_t step = step_samples(t.tempo);
     const size_t n = static_cast<size_t>(step * STEPS_PER_BAR * BARS);
-    clear_to(mix, n);
-    clear_to(lead, n);
-    clear_to(drums, n);
+    mix.assign(n, 0.0f);
+    lead.assign(n, 0.0f);
+    drums.assign(n, 0.0f);
     for (const Note& note : parse_melody(t.lead, warn_))
-        tone(lead, note.start * step, note.len * step, midi_hz(note.midi), Wave::TRI, 0.34, 0.5, 0.55, 0.5,
-             0.006);
-    add_echo(3 * step, 0.35);
+        tone(lead, note.start * step, note.len * step, midi_hz(note.midi), v.wave, v.vol, v.decay, v.sustain,
+             v.duty, v.vibrato);
+    add_echo(3 * step, v.echo);
+    return step;
+}
+
+bool MusicRenderer::render_title(const TrackScore& t) {
+    const int64_t step = start_track(t, {Wave::TRI, 0.34, 0.5, 0.55, 0.5, 0.006, 0.35});
     static constexpr int ORDER[8] = {0, 1, 2, 3, 2, 1, 2, 1};
     for (int bar = 0; bar < BARS; ++bar) {
         const Chord c = parse_chord(t.chords[static_cast<size_t>(bar)]);
@@ -228,16 +229,8 @@ bool MusicRenderer::render_title(const TrackScore& t) {
 }
 
 bool MusicRenderer::render_battle(const TrackScore& t) {
-    const int64_t step = step_samples(t.tempo);
+    const int64_t step = start_track(t, {Wave::PULSE, 0.15, 0.3, 0.45, 0.25, 0.005, 0.25});
     const int64_t half = step / 2;
-    const size_t n = static_cast<size_t>(step * STEPS_PER_BAR * BARS);
-    clear_to(mix, n);
-    clear_to(lead, n);
-    clear_to(drums, n);
-    for (const Note& note : parse_melody(t.lead, warn_))
-        tone(lead, note.start * step, note.len * step, midi_hz(note.midi), Wave::PULSE, 0.15, 0.3, 0.45, 0.25,
-             0.005);
-    add_echo(3 * step, 0.25);
     for (int bar = 0; bar < BARS; ++bar) {
         const Chord c = parse_chord(t.chords[static_cast<size_t>(bar)]);
         const int r = c.root > 6 ? c.root - 12 : c.root;

@@ -83,6 +83,15 @@ public:
     Rng rng{1234};
 
 private:
+    // How the melody of a track is played, and its echo.
+    struct LeadVoice {
+        Wave wave;
+        double vol, decay, sustain, duty, vibrato;
+        double echo;  // amount, three steps behind
+    };
+    // Clears the buffers to the track's length and lays its melody and echo
+    // into them; returns the step in samples.
+    int64_t start_track(const TrackScore& t, const LeadVoice& v);
     bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
     void add_echo(int64_t delay, double amount);
     const std::atomic<bool>* cancel_;

@@ -201,13 +201,8 @@ void MusicService::start(Player& p, Pcm pcm, std::shared_ptr<OggStream> stream, 
     p.fade.on = false;
     p.what = what;
     p.stream = stream;
-    Mixer::Cmd c;
-    c.op = Mixer::Op::play;
-    c.slot = p.slot;
-    c.pcm = std::move(pcm);
+    Mixer::Cmd c = Mixer::play_cmd(p.slot, std::move(pcm), db_to_gain(db), true);
     c.stream = std::move(stream);
-    c.gain = db_to_gain(db);
-    c.loop = true;
     pending_.push_back(std::move(c));
 }
 
@@ -266,13 +261,7 @@ void MusicService::start_drums(const std::string& track) {
         }
     }
     drum_ = DrumVoice{slot, 0};
-    Mixer::Cmd c;
-    c.op = Mixer::Op::play;
-    c.slot = slot;
-    c.pcm = tracks_[track + "_drums"];
-    c.gain = db_to_gain(VOLUME_DB) * 0.001;
-    c.loop = true;
-    pending_.push_back(std::move(c));
+    pending_.push_back(Mixer::play_cmd(slot, tracks_[track + "_drums"], db_to_gain(VOLUME_DB) * 0.001, true));
 }
 
 void MusicService::update_drums(double dt) {

@@ -147,15 +147,7 @@ void SfxService::play_ui(std::string_view name) {
         voice.end_ms = now + static_cast<int64_t>(std::ceil(ms));
         last_voice_ = v;
         last_rate_ = rate;
-        if (mixer_) {
-            Mixer::Cmd c;
-            c.op = Mixer::Op::play;
-            c.slot = first_slot_ + v;
-            c.pcm = pcm;
-            c.rate = rate;
-            c.gain = db_to_gain(VOICE_DB);
-            mixer_->submit(c);
-        }
+        if (mixer_) mixer_->submit(Mixer::play_cmd(first_slot_ + v, pcm, db_to_gain(VOICE_DB), false, rate));
         return;
     }
 }
@@ -169,15 +161,7 @@ void SfxService::set_ambience(std::string_view loop_name) {
     }
     if (ambience_ == loop_name) return;
     ambience_ = loop_name;
-    if (mixer_) {
-        Mixer::Cmd c;
-        c.op = Mixer::Op::play;
-        c.slot = first_slot_ + VOICES;
-        c.pcm = pcm;
-        c.gain = db_to_gain(AMBIENCE_DB);
-        c.loop = true;
-        mixer_->submit(c);
-    }
+    if (mixer_) mixer_->submit(Mixer::play_cmd(first_slot_ + VOICES, pcm, db_to_gain(AMBIENCE_DB), true));
 }
 
 }  // namespace audio

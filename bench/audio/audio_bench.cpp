@@ -40,16 +40,7 @@ static void BM_Mixer15Sources(benchmark::State& state) {
         v = static_cast<int16_t>(x >> 18);
     }
     const Pcm pcm = std::make_shared<const std::vector<int16_t>>(noise);
-    for (int s = 0; s < 15; ++s) {
-        Mixer::Cmd c;
-        c.op = Mixer::Op::play;
-        c.slot = s;
-        c.pcm = pcm;
-        c.rate = 0.97 + 0.004 * s;
-        c.gain = 0.1;
-        c.loop = true;
-        m.submit(c);
-    }
+    for (int s = 0; s < 15; ++s) m.submit(Mixer::play_cmd(s, pcm, 0.1, true, 0.97 + 0.004 * s));
     std::vector<float> out(512);
     for (auto _ : state) {
         for (int b = 0; b < 48000 / 512 + 1; ++b) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "audio/mixer.h"
 
 using namespace audio;
@@ -9,14 +12,7 @@ namespace {
 Pcm pcm(std::vector<int16_t> v) { return std::make_shared<const std::vector<int16_t>>(std::move(v)); }
 
 Mixer::Cmd play(int slot, Pcm p, double rate = 1, double gain = 1, bool loop = false) {
-    Mixer::Cmd c;
-    c.op = Mixer::Op::play;
-    c.slot = slot;
-    c.pcm = std::move(p);
-    c.rate = rate;
-    c.gain = gain;
-    c.loop = loop;
-    return c;
+    return Mixer::play_cmd(slot, std::move(p), gain, loop, rate);
 }
 
 std::vector<float> render(Mixer& m, int n) {
@@ -137,6 +133,47 @@ TEST(Mixer, OpensTheDummyDeviceAndCloses) {
     EXPECT_EQ(m.has_device(), opened);
     m.submit(play(0, pcm(std::vector<int16_t>(2000, 1000)), 1, 1, true));
     m.close_device();
+    m.close_device();
+    EXPECT_FALSE(m.has_device());
+}
+
+TEST(Mixer, TakesCommandsWhileTheDeviceRuns) {
+    // The callback runs on the device's own thread while the main thread
+    // starts, ramps and stops sources and feeds a stream.
+    Mixer m;
+    if (!m.open_device()) GTEST_SKIP() << "no audio driver, not even the dummy one";
+    const Pcm blip = pcm(std::vector<int16_t>(441, 3000));  // 20 ms
+    const Pcm hum = pcm(std::vector<int16_t>(2205, -2000));
+    auto s = std::make_shared<FakeStream>(22050);
+    std::vector<float> feed(16, 0.25f);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        m.submit(play(i % 8, blip, 0.97 + 0.01 * (i % 7)));
+        if (i % 10 == 0) m.submit(play(8, hum, 1, 0.5, true));
+        Mixer::Cmd g;
+        g.op = Mixer::Op::gain;
+        g.slot = 8;
+        g.gain = (i % 4) * 0.25;
+        m.submit(g);
+        if (i % 25 == 0) {
+            Mixer::Cmd c;
+            c.op = Mixer::Op::play;
+            c.slot = 9;
+            c.stream = s;
+            m.submit(c);
+        }
+        s->ring().push(feed.data(), feed.size());
+        if (i % 17 == 0) m.submit(Mixer::stop_cmd(8));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m.submit(play(0, blip));
+    // The device really plays: a 20 ms one-shot runs out by itself.
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ended = !m.slot_active(0);
+    }
+    EXPECT_TRUE(ended);
     m.close_device();
     EXPECT_FALSE(m.has_device());
 }

@@ -247,6 +247,7 @@ TEST(MusicTension, RealDivisions) {
         {{0, 30}, {0, 0}, false, 1.0},            {{30, 30}, {0, 0}, true, 0.6},
         {{30, 30}, {40, 0}, true, 1.0},           {{40, 45}, {0, 0}, false, 0.2},
         {{-5, 30}, {0, 0}, false, 1.0},           {{30, 30}, {1, 0}, false, 0.22},
+        {{60, 45}, {-10, -5}, false, 0.1},  // the greatest term, even when every one is below 0
     };
     for (const auto& k : cases)
         EXPECT_NEAR(Music::tension(k.hull, k.gold, k.high), k.want, 1e-12)
@@ -272,4 +273,39 @@ TEST(AudioServices, StartWithTheDummyDeviceAndShutDownTwice) {
     quiet.open_device = false;
     Audio::init(quiet);
     Audio::shutdown();
+}
+
+TEST(AudioServices, TheRenderLandsThroughTheHostWhileOtherThreadsPlay) {
+    Queue q;
+    AudioSetup setup;
+    setup.defer = q.defer();
+    int64_t now = 0;
+    std::mutex clock_mu;
+    setup.clock_ms = [&] {
+        std::lock_guard lock(clock_mu);
+        return now += 7;
+    };
+    Audio::init(std::move(setup));
+    Music::play("battle");
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        const char* names[] = {"coin", "tick", "cannon", "splash"};
+        for (int i = 0; !stop.load(); ++i) {
+            Sfx::play(names[i % 4]);
+            Music::set_intensity((i % 10) / 10.0);
+            if (i % 20 == 0) Music::play(i % 40 ? "tempete" : "battle");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const bool landed = q.wait(120);
+    q.drain();  // the deferred call takes the services' lock like every call
+    for (int f = 0; f < 30; ++f) {
+        Audio::update(1.0 / 60);
+        Sfx::play_ui("click");
+    }
+    stop = true;
+    other.join();
+    Audio::shutdown();
+    EXPECT_TRUE(landed);
+    q.drain();  // nothing left to land on
 }
