@@ -307,6 +307,13 @@ struct Net::Impl {
     }
   }
 
+  // The peer is gone or out of reach: this link closes after the frame.
+  void tell_left(const char* reason) {
+    net.connected = false;
+    close_gen = gen;
+    if (net.left) net.left(reason);
+  }
+
   void deliver() {
     delivering.swap(events);
     for (Event& e : delivering) {
@@ -323,29 +330,20 @@ struct Net::Impl {
           break;
         case Ev::peer_lost:
           // Main may have cleared `connected` to drop this peer without a word.
-          if (net.connected) {
-            net.connected = false;
-            close_gen = gen;
-            if (net.left) net.left(TXT_PEER_LEFT);
-          }
+          if (net.connected) tell_left(TXT_PEER_LEFT);
           break;
         case Ev::connect_failed:
-          net.connected = false;
           net.status = TXT_NO_CONNECTION;
-          close_gen = gen;
-          if (net.left) net.left(TXT_NO_CONNECTION);
+          tell_left(TXT_NO_CONNECTION);
           break;
         case Ev::host_lost:
           // The client hears both that its peer left and that the host is gone;
           // the host's text is the one left showing.
           if (net.connected) {
-            net.connected = false;
-            close_gen = gen;
-            if (net.left) net.left(TXT_PEER_LEFT);
+            tell_left(TXT_PEER_LEFT);
             if (e.gen != gen || !open) break;
           }
-          close_gen = gen;
-          if (net.left) net.left(TXT_HOST_LEFT);
+          tell_left(TXT_HOST_LEFT);
           break;
       }
     }

@@ -83,3 +83,14 @@ private:
     double now_ms_ = 0;
     std::string clip_;
 };
+
+// A real duel against the computer on the match screen, the player on the
+// left, as the game start installs it.
+inline void start_duel(Main& m, int64_t seed, int first, int level = 1) {
+    m.demo = false;
+    m.game_kind = "duel";
+    m.mode = "play";
+    m.me = 0;
+    m.ai_level = level;
+    m._reset_view(GameState::new_game(seed, first, SetupRecord{}));
+}

@@ -26,13 +26,7 @@ struct Shell : ::testing::Test {
     }
 
     // A real duel against the computer, on the match screen.
-    void start_duel(int first = 0) {
-        m.demo = false;
-        m.game_kind = "duel";
-        m.mode = "play";
-        m.me = 0;
-        m._reset_view(GameState::new_game(4242, first, SetupRecord{}));
-    }
+    void start_duel(int first = 0) { ::start_duel(m, 4242, first); }
 };
 
 TEST(FitScale, ChoosesWholeOrFractionalScaling) {

@@ -85,14 +85,7 @@ struct OpponentWorker : ::testing::Test {
         m.start();
     }
 
-    void duel(int level = 1) {
-        m.demo = false;
-        m.game_kind = "duel";
-        m.mode = "play";
-        m.me = 0;
-        m.ai_level = level;
-        m._reset_view(GameState::new_game(2024, 1, SetupRecord{}));
-    }
+    void duel(int level = 1) { start_duel(m, 2024, 1, level); }
 
     // Frames until the worker's answer has been staged; the game seconds
     // that took, from the frame that started the worker.
