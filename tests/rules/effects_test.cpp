@@ -155,3 +155,167 @@ TEST(Effects, RedHotShotAndSabotage) {
     EXPECT_EQ(count_kind(s, Ev::fall), 2);
     EXPECT_EQ(s.overboard.size(), 2u);
 }
+
+// The match generator's steps, replayed on a second generator in the order the
+// rules take them: any reordering, extra or missing step desynchronises two
+// machines, so each case checks the values drawn and the generator state after.
+namespace {
+struct Replay {
+    GameState r;
+    explicit Replay(const GameState& g) { r.rng = g.rng; }
+    std::int64_t ri(std::int64_t a, std::int64_t b) { return r.ri(a, b); }
+    // A hole's own steps: its offset, then a plank half the time (x offset, shape).
+    struct Hole {
+        int dx;
+        bool plank;
+        std::int64_t off = 0, shape = 0;
+    };
+    Hole hole() {
+        Hole h{static_cast<int>(ri(-5, 5)), r.rand() < 0.5};
+        if (h.plank) {
+            h.off = ri(-8, 8);
+            h.shape = ri(0, 7);
+        }
+        return h;
+    }
+};
+
+const EventRecord& nth(const GameState& g, Ev k, int n = 0) {
+    for (const EventRecord& e : g.events)
+        if (e.k == k && n-- == 0) return e;
+    static const EventRecord none{};
+    ADD_FAILURE() << "missing event " << ev_name(k);
+    return none;
+}
+}  // namespace
+
+TEST(EffectDraws, BowChaserHoleAndPlank) {
+    int planks = 0;
+    for (std::int64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        GameState g = quiet(seed);
+        g.debris.clear();
+        g.ships[1].holes.clear();
+        Replay d(g);
+        const int cell = static_cast<int>(d.ri(3, 6));
+        const Replay::Hole h = d.hole();
+        RulesProbe::effect(g, 0, card("chasse"), 5);
+        EXPECT_EQ(g.ship(1).holes.back(), (HoleRecord{cell, 1, 0, h.dx}));
+        const EventRecord& shot = nth(g, Ev::shot);
+        EXPECT_EQ(shot.p, -1);
+        EXPECT_EQ(shot.ammo, "ball");
+        EXPECT_EQ((Geo::Point{shot.lx, shot.ly}), (Geo::Point{Geo::cell_lx(cell) + h.dx, Geo::ROW_Y[1]}));
+        ASSERT_EQ(g.debris.size(), h.plank ? 1u : 0u);
+        if (h.plank) {
+            const double x = Geo::to_screen(1, 4, {Geo::cell_lx(cell), 0}).x + static_cast<double>(h.off);
+            EXPECT_EQ(g.debris[0], (DebrisRecord{PLANK, x, 0, static_cast<int>(h.shape)}));
+            ++planks;
+        }
+        EXPECT_EQ(g.rng, d.r.rng);
+    }
+    EXPECT_GT(planks, 0);
+    EXPECT_LT(planks, 12);
+}
+
+TEST(EffectDraws, RedHotShotHitMissAndFires) {
+    GameState g = quiet(4);
+    const ShipRecord& own = g.ship(0);
+    ASSERT_GE(own.ports.size(), 2u);
+    Replay d(g);
+    const Replay::Hole h = d.hole();  // the first gun hits
+    const double mx = static_cast<double>(d.ri(-70, 80));  // the second misses
+    const double my = static_cast<double>(d.ri(2, 8));
+    const int c1 = static_cast<int>(d.ri(1, 3));
+    const int c2 = static_cast<int>(d.ri(4, 6));
+    RulesProbe::effect(g, 0, card("rouges"), 5);
+    const EventRecord& hit = nth(g, Ev::shot, 0);
+    const EventRecord& miss = nth(g, Ev::shot, 1);
+    EXPECT_TRUE(hit.hit);
+    EXPECT_EQ(hit.p, 0);
+    EXPECT_EQ(hit.lx, Geo::cell_lx(own.ports[0].cell) + h.dx);
+    EXPECT_FALSE(miss.hit);
+    EXPECT_EQ(miss.p, 1);
+    EXPECT_EQ((Geo::Point{miss.lx, miss.ly}), (Geo::Point{mx, my}));
+    EXPECT_EQ(miss.ammo, "hot");
+    EXPECT_EQ(nth(g, Ev::ignite, 0).cell, c1);
+    EXPECT_EQ(nth(g, Ev::ignite, 1).cell, c2);
+    EXPECT_EQ(g.ship(1).fires[c1], 2);
+    EXPECT_EQ(g.ship(1).fires[c2], 2);
+    EXPECT_EQ(count_kind(g, Ev::shot), 2);
+    EXPECT_EQ(g.rng, d.r.rng);
+}
+
+TEST(EffectDraws, FulgadeVolleyThenLeak) {
+    GameState g = seven_guns();
+    g.ships[1].holes.clear();
+    Replay d(g);
+    d.hole();                    // v 2: one hit
+    for (int k = 1; k < 7; ++k) {  // six misses, x then y each
+        d.ri(-70, 80);
+        d.ri(2, 8);
+    }
+    const int cell = static_cast<int>(d.ri(1, 6));  // the leak's cell, before its hole
+    const Replay::Hole h = d.hole();
+    RulesProbe::effect(g, 0, card("fulgade"), 2);
+    EXPECT_EQ(hits_misses(g), (std::pair<int, int>{1, 6}));
+    ASSERT_EQ(g.ship(1).holes.size(), 2u);
+    EXPECT_EQ(g.ship(1).holes[1], (HoleRecord{cell, 0, 0, h.dx}));
+    EXPECT_EQ(kinds(g).back(), "leak");
+    EXPECT_EQ(g.rng, d.r.rng);
+}
+
+TEST(EffectDraws, ChainShotTearsThenCrewFalls) {
+    GameState g = quiet(6);
+    ShipRecord& e = g.ships[1];
+    e.sails = {S_SET, S_SET, S_FURLED, S_SET, S_PATCHED, S_TORN, S_SET, S_FURLED, S_GONE};
+    Replay d(g);
+    d.hole();  // the first upper gun hits, the others miss
+    int upper = 0;
+    for (const Port& p : g.ship(0).ports) upper += p.deck == 1 ? 1 : 0;
+    ASSERT_GE(upper, 2);
+    for (int k = 1; k < upper; ++k) {
+        d.ri(-70, 80);
+        d.ri(2, 8);
+    }
+    FixedVec<int, 9> set{0, 1, 3, 4, 6};
+    d.r.shuffle(set);
+    const std::int64_t fall1 = d.ri(-6, 6);
+    const std::int64_t fall2 = d.ri(-6, 6);
+    const std::size_t swimmers = g.overboard.size();
+    // The two deck hands go, the last in the list first.
+    ASSERT_EQ(e.crew[1].post, DECK);
+    ASSERT_EQ(e.crew[2].post, DECK);
+    const double x1 = Geo::to_screen(1, 4, {Geo::cell_lx(e.crew[2].index), 0}).x + static_cast<double>(fall1);
+    const double x2 = Geo::to_screen(1, 4, {Geo::cell_lx(e.crew[1].index), 0}).x + static_cast<double>(fall2);
+    RulesProbe::effect(g, 0, card("rames"), 3);
+    EXPECT_EQ(nth(g, Ev::tear, 0).i, set[0]);
+    EXPECT_EQ(nth(g, Ev::tear, 1).i, set[1]);
+    EXPECT_EQ(count_kind(g, Ev::tear), 2);
+    EXPECT_EQ(count_kind(g, Ev::fall), 2);
+    ASSERT_EQ(g.overboard.size(), swimmers + 2);
+    EXPECT_EQ(g.overboard[swimmers].x, x1);
+    EXPECT_EQ(g.overboard[swimmers + 1].x, x2);
+    EXPECT_EQ(g.rng, d.r.rng);
+}
+
+TEST(EffectDraws, BoatHookChestAndMortar) {
+    GameState g = quiet(8);
+    g.items.clear();
+    g.ships[0].coque = 20;
+    Replay d(g);
+    const double x = g.wreck_x + static_cast<double>(d.ri(-14, 14));
+    RulesProbe::effect(g, 0, card("gaffe"), 1);
+    EXPECT_EQ(nth(g, Ev::chest_up).x, g.wreck_x);
+    EXPECT_EQ(nth(g, Ev::fish).x, x);
+    EXPECT_EQ(g.rng, d.r.rng);
+
+    GameState m = quiet(9);
+    Replay e(m);
+    const int cell = static_cast<int>(e.ri(2, 6));
+    const Replay::Hole h = e.hole();
+    RulesProbe::effect(m, 0, card("mortier"), 5);
+    const EventRecord& shot = nth(m, Ev::shot);
+    EXPECT_EQ((Geo::Point{shot.lx, shot.ly}), (Geo::Point{Geo::cell_lx(cell) + h.dx, Geo::DECK_Y - 2}));
+    EXPECT_EQ(shot.ammo, "bomb");
+    EXPECT_EQ(m.rng, e.r.rng);
+}

@@ -97,10 +97,27 @@ TEST(Phase, DriftAndDrowning) {
         EXPECT_EQ(g.overboard.size(), step < 4 ? 1u : 0u);
     }
     EXPECT_EQ(count_kind(g, Ev::drown), 1);
-    for (int i = 0; i < 60; ++i) {
-        RulesProbe::env_step(g);
-        g.wind = 2;
-        for (const ChestRecord& c : g.items) ASSERT_LE(c.x, Geo::bow_x(1, 4) + 4);
+
+    // Through real turns: sailors scared overboard by a card drown in the fourth
+    // end of turn, the one of the turn they fell in counted.
+    GameState t = quiet(2);
+    RulesProbe::effect(t, 0, card("sabotage"), 2);
+    ASSERT_EQ(t.overboard.size(), 2u);
+    for (int turn = 1; turn <= 4; ++turn) {
+        ASSERT_TRUE(t.pass_turn(t.current));
+        EXPECT_EQ(t.overboard.size(), turn < 4 ? 2u : 0u) << turn;
+    }
+    EXPECT_EQ(count_kind(t, Ev::drown), 2);
+    // Chests stay between the bows (4 px of slack either side), whichever way the wind blows.
+    for (const int wind : {2, -2}) {
+        for (int i = 0; i < 60; ++i) {
+            g.wind = wind;
+            RulesProbe::env_step(g);
+            for (const ChestRecord& c : g.items) {
+                ASSERT_LE(c.x, Geo::bow_x(1, 4) + 4);
+                ASSERT_GE(c.x, Geo::bow_x(0, 4) - 4);
+            }
+        }
     }
     EXPECT_LE(g.items.size(), 3u);
     EXPECT_LE(g.smoke.size(), 3u);
@@ -128,6 +145,27 @@ TEST(Phase, Signature) {
         [](GameState& s) { s.ships[1].crew[0].look += 1; },
         [](GameState& s) { s.ships[0].pavillon = PAV_ROUGE; },
         [](GameState& s) { s.ships[1].last_card = card("chasse"); },
+        [](GameState& s) { s.ships[0].type = (s.ships[0].type + 1) % 4; },
+        [](GameState& s) { s.ships[1].ports[0].cell += 1; },
+        [](GameState& s) { s.ships[0].guns[0] = C_EMPTY; },
+        [](GameState& s) { s.ships[1].jury[2] = true; },
+        [](GameState& s) { s.ships[0].sails[4] = S_TORN; },
+        [](GameState& s) { s.ships[1].holes.push_back(HoleRecord{2, 0, 0, 1}); },
+        [](GameState& s) { s.ships[0].fires[3] = 1; },
+        [](GameState& s) { s.ships[0].scorch[3] = 1; },
+        [](GameState& s) { s.ships[1].crew[1].index = s.ships[1].crew[1].index % 6 + 1; },
+        [](GameState& s) { s.ships[0].rum += 1; },
+        [](GameState& s) { s.ships[1].abri = 1; },
+        [](GameState& s) { s.ships[0].charge = 5; },
+        [](GameState& s) { s.pos[1] = -3; },
+        [](GameState& s) { s.wreck_x += 1; },
+        [](GameState& s) { s.items[0].x += 1; },
+        [](GameState& s) { s.overboard.push_back(SwimmerRecord{900, 1, 100.0, 0, 1}); },
+        [](GameState& s) { s.debris.push_back(DebrisRecord{SPAR, 100.0, 0, 3}); },
+        [](GameState& s) {  // side 1 keeps a card: only its family is shown
+            s.kept[1].clear();
+            s.kept[1].push_back(0);
+        },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         GameState c = g.clone();
@@ -135,4 +173,65 @@ TEST(Phase, Signature) {
         EXPECT_NE(c.signature(), sig) << i;
     }
     EXPECT_EQ(g.clone().signature(), sig);
+}
+
+// The weather and upkeep steps' draws, replayed on a second generator in the
+// order the rules take them (two machines must draw alike).
+TEST(PhaseDraws, WeatherWindSwellChest) {
+    for (const bool lite : {false, true}) {
+        SCOPED_TRACE(lite);
+        GameState g = lite ? quiet(3).sim_clone() : quiet(3);
+        g.clock = 29;  // 30 is a multiple of 3 and of 5, and 30 mod 4 is 2
+        g.wind = 0;
+        g.houle = 1;
+        g.items.clear();
+        GameState d;
+        d.rng = g.rng;
+        const std::int64_t wind = d.ri(-1, 1);
+        const std::int64_t houle = 1 + d.ri(-1, 1);
+        const std::int64_t after_weather = d.rng;
+        const double x = g.wreck_x + static_cast<double>(d.ri(-14, 14));
+        RulesProbe::env_step(g);
+        EXPECT_EQ(g.wind, wind);
+        EXPECT_EQ(g.houle, houle);
+        if (lite) {
+            EXPECT_TRUE(g.items.empty());  // a light copy stops before the drift and the chest
+            EXPECT_EQ(g.rng, after_weather);
+        } else {
+            ASSERT_EQ(g.items.size(), 1u);
+            EXPECT_EQ(g.items[0].x, x);
+            EXPECT_EQ(g.items[0].id, g.next_id);
+            EXPECT_EQ(g.rng, d.rng);
+        }
+    }
+}
+
+TEST(PhaseDraws, RecruitsLooksFallsAndSpar) {
+    GameState g = quiet(5);
+    ShipRecord& s = g.ships[0];
+    const std::int64_t id0 = g.next_id;
+    GameState d;
+    d.rng = g.rng;
+    const std::int64_t looks[3] = {d.ri(0, 99999), d.ri(0, 99999), d.ri(0, 99999)};
+    s.moral = 9;
+    RulesProbe::sync_crew(g, 0);
+    ASSERT_EQ(s.crew.size(), 9u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(s.crew[6 + k].id, id0 + 1 + k);
+        EXPECT_EQ(s.crew[6 + k].look, looks[k]);
+    }
+    const EventRecord& rec = g.events.back();
+    EXPECT_EQ(rec.k, Ev::recruit);
+    EXPECT_EQ(rec.n, 3);
+    EXPECT_EQ(rec.ids, (std::vector<std::int64_t>{id0 + 1, id0 + 2, id0 + 3}));
+    EXPECT_EQ(g.rng, d.rng);
+
+    // Felling the aft mast drops one spar with its shape.
+    g.debris.clear();
+    const std::int64_t shape = d.ri(0, 7);
+    s.coque = 14;
+    RulesProbe::sync_decor(g, 0);
+    ASSERT_EQ(g.debris.size(), 1u);
+    EXPECT_EQ(g.debris[0], (DebrisRecord{SPAR, Geo::to_screen(0, 4, {Geo::MAST_LX[0], 0}).x, 0, static_cast<int>(shape)}));
+    EXPECT_EQ(g.rng, d.rng);
 }
