@@ -10,6 +10,7 @@ std::string_view ev_name(Ev k) {
         "chest_up", "flag", "flag_down", "recruit", "kill", "fall", "mutiny_soon", "pass", "phase",
         "cast_off", "water", "burn", "storm", "mast_hit", "mast_fall", "jury", "drown", "cap", "hold",
         "income", "mutiny", "end"};
+    static_assert(NAMES.size() == static_cast<std::size_t>(Ev::end) + 1, "one name per event kind");
     const auto i = static_cast<std::size_t>(k);
     return i < NAMES.size() ? NAMES[i] : std::string_view();
 }

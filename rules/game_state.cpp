@@ -390,9 +390,9 @@ GameState GameState::sim_clone() const {
 
 // ---- Records --------------------------------------------------------------------
 
-void GameState::_log(int side, std::string line) {
+void GameState::_log(int side, std::string_view line) {
     if (lite) return;
-    log.push_back(LogLine{side, std::move(line)});
+    log.push_back(LogLine{side, std::string(line)});
     if (log.size() > 40) log.erase(log.begin());
 }
 

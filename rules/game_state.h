@@ -424,7 +424,7 @@ private:
     void _make_ship(int side);
     std::string _ship_name();
     void _apply_setup(const Setup& setup);
-    void _log(int side, std::string line);
+    void _log(int side, std::string_view line);  // a light state keeps none
     void _hist(int side);
     void _emit(const EventRecord& e) { events.push_back(e); }
 

@@ -207,3 +207,34 @@ TEST(Turns, StepOrderAndEventRecords) {
     EXPECT_EQ(g.ship(0).fams, (std::array<std::int64_t, 3>{1, 0, 0}));
     EXPECT_EQ(g.log.back().line, "tire en chasse : 3 dégâts");
 }
+
+// The family limit of a draw, and the discard pile becoming the deck.
+TEST(Turns, DrawSkipsFullFamilies) {
+    struct Case {
+        std::vector<const char*> deck, discard;  // the top of the deck is its last card
+        const char* drawn;
+        std::size_t deck_left;
+    };
+    const Case cases[] = {
+        {{"chanson", "chasse", "mortier"}, {}, "chanson", 2},  // two Canons passed over
+        {{"chasse", "mortier"}, {}, "mortier", 1},             // nothing else to give: the top card
+        {{}, {"rhum"}, "rhum", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        GameState g = quiet();
+        // Five Canons and two Équipage: one card short of a hand.
+        g.hands[1].clear();
+        for (const char* id : {"chasse", "chasse", "rames", "rames", "fulgade", "rhum", "solde"})
+            g.hands[1].push_back(card(id));
+        g.decks[1].clear();
+        for (const char* id : c.deck) g.decks[1].push_back(card(id));
+        g.discards[1].clear();
+        for (const char* id : c.discard) g.discards[1].push_back(card(id));
+        ASSERT_TRUE(g.pass_turn(0));  // side 1's turn starts with a refill
+        ASSERT_EQ(g.hands[1].size(), 8u);
+        EXPECT_EQ(Cards::key(g.hands[1].back()), c.drawn);
+        EXPECT_EQ(g.decks[1].size(), c.deck_left);
+        EXPECT_TRUE(g.discards[1].empty());
+    }
+}

@@ -9,15 +9,22 @@ TEST(Values, FregateCosts) {
         {"rouges", 3}, {"fulgade", 2}, {"chasse", 0}, {"mortier", 0}, {"solde", 3}, {"calfats", 3}, {"plongeur", 2}};
     for (const auto& [id, cost] : cases) EXPECT_EQ(g.cost_of(0, card(id)), cost) << id;
     EXPECT_EQ(g.cost_of(1, card("rouges")), 4);
+    for (CardId c : Cards::build_deck()) {
+        if (Cards::fam(c) != Cards::CANONS) {
+            EXPECT_EQ(g.cost_of(0, c), Cards::cost(c)) << Cards::key(c);
+        }
+    }
 }
 
 TEST(Values, CounterAndStrength) {
     GameState g = quiet();
-    g.ships[1].last_fam = Cards::CANONS;
-    for (const char* id : {"gaffe", "cale", "calfats"}) EXPECT_EQ(g.value_parts(0, card(id)).contre, 2) << id;
-    EXPECT_EQ(g.value_parts(0, card("chasse")).contre, 0);
-    g.ships[1].last_fam = -1;
-    EXPECT_EQ(g.value_parts(0, card("gaffe")).contre, 0);
+    g.ships[1].last_fam = Cards::CANONS;  // Aventure beats Canons
+    for (int i = 0; i < Cards::N_CARDS; ++i) {
+        const CardId c = static_cast<CardId>(i);
+        EXPECT_EQ(g.value_parts(0, c).contre, Cards::fam(c) == Cards::TRESOR ? 2 : 0) << Cards::key(c);
+    }
+    g.ships[1].last_fam = -1;  // the enemy passed
+    for (int i = 0; i < Cards::N_CARDS; ++i) EXPECT_EQ(g.value_parts(0, static_cast<CardId>(i)).contre, 0);
 
     g.ships[0].moral = 25;
     EXPECT_EQ(g.value_parts(0, card("chanson")).moral, 2);
