@@ -133,7 +133,9 @@ const T* find_by(const std::array<T, N>& table, std::string_view T::*field, std:
     return nullptr;
 }
 
-const StoryAllyLines* lines_of(std::string_view ally) { return find_by(Story::ALLY_LINES, &StoryAllyLines::ally, ally); }
+const StoryAllyLines* lines_of(std::string_view ally) {
+    return find_by(Story::ALLY_LINES, &StoryAllyLines::ally, ally);
+}
 
 }  // namespace
 

@@ -98,8 +98,8 @@ const std::array<StoryEnding, 4> Story::ENDINGS = {{
      "Vauclair est vaincu, mais la boussole reste muette : il lui manque trop d'aiguilles. Le trésor d'Isabeau dort "
      "encore dans l'Œil."},
     {"large", "Le grand large",
-     "L'Œil de la Tempête te rejette vers le large. Vauclair garde la place, mais tu vis encore, et ton histoire n'est pas "
-     "finie."},
+     "L'Œil de la Tempête te rejette vers le large. Vauclair garde la place, mais tu vis encore, et ton histoire "
+     "n'est pas finie."},
 }};
 
 const std::array<StoryShopItem, 2> Story::SHOP = {{
@@ -128,7 +128,8 @@ const std::array<StoryAllyLines, 7> Story::ALLY_LINES = {{
      {"Prends l'aiguille, je recoudrai les blessés.", "La Compagnie soigne ses profits, pas ses gens.",
       "Évite les éclats, il me reste peu de bandages.", "Quoi qu'il arrive, je serai là pour recoudre."}},
     {"bastien",
-     {"Cette aiguille, je la décroche à la pointe de l'épée !", "La Compagnie m'a chassé jusqu'au détroit. À mon tour !",
+     {"Cette aiguille, je la décroche à la pointe de l'épée !",
+      "La Compagnie m'a chassé jusqu'au détroit. À mon tour !",
       "À l'abordage ! Ma rapière s'ennuie.", "Comme aux Merles : toi et moi, côte à côte."}},
     {"tonnerre",
      {"Je vise la coque, toi, tu prends l'aiguille.", "Mes anciens chefs ! Je leur dois une salve.",

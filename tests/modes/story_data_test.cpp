@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "modes/campaign.h"
@@ -365,5 +367,245 @@ TEST(StoryData, StoredStatesKeepEveryTableId) {
         auto back = StoryState::from_json(st.to_json());
         ASSERT_TRUE(back.has_value()) << e.id;
         EXPECT_EQ(back->ending, e.id);
+    }
+}
+
+// The chapter and people tables as the voyage is laid out: a slip in any
+// column moves a fight, a foe or a stop.
+TEST(StoryData, ChapterAndPeopleTablesAsLaidOut) {
+    struct Row {
+        const char* id;
+        int act;
+        const char* title;
+        const char* where;
+        int x, y;
+        const char* foe;  // "" for a detour (by rank)
+        bool needle;
+        const char* after;
+    };
+    const std::array<Row, 20> rows = {{
+        {"depart", 1, "Le départ", "L'île aux Merles", 60, 196, "bastien", false, ""},
+        {"melie", 1, "Mélie", "Le cap des Étoiles", 104, 170, "melie", false, ""},
+        {"margot", 1, "Margot la Rousse", "L'anse aux Merles", 150, 196, "camp:0", true, "or_margot"},
+        {"detour1", 1, "Un détour", "Un détour", 176, 168, "", false, ""},
+        {"chaudron", 2, "Le Chaudron flottant", "La mer des Brumes", 200, 150, "grappin", false, "festin"},
+        {"borgne", 2, "Le Borgne Kerhoët", "Les Sept Roches", 250, 120, "camp:1", true, ""},
+        {"ondine", 2, "Dame Ondine", "Le banc des Brumes", 300, 160, "camp:2", true, "naufrage"},
+        {"detour2", 2, "Un détour", "Un détour", 330, 118, "", false, ""},
+        {"anis", 3, "Le docteur Anis", "L'île du Bon-Secours", 350, 200, "corbel", false, ""},
+        {"calfate", 3, "Sœur Calfate", "Le Bon-Secours", 400, 180, "camp:3", true, "cloche"},
+        {"bastien_retour", 3, "Le retour de Bastien", "Le détroit Gris", 440, 140, "bastien_or_corbel", false,
+         "grace"},
+        {"detour3", 3, "Un détour", "Un détour", 462, 160, "", false, ""},
+        {"tonnerre", 4, "Tonnerre", "Le ponton-prison", 470, 100, "geolier", false, "poudre"},
+        {"poudrebrune", 4, "L'amiral Poudrebrune", "La rade royale", 420, 60, "camp:4", true, ""},
+        {"port_franc", 4, "Le port franc", "Le port franc", 360, 40, "camp:5", true, ""},
+        {"veuve", 4, "La passe Écarlate", "La passe Écarlate", 290, 60, "camp:6", true, "veille"},
+        {"detour4", 4, "Un détour", "Un détour", 250, 92, "", false, ""},
+        {"fantome", 5, "Le navire fantôme", "Les Brisants", 220, 60, "rosalba", false, ""},
+        {"gris", 5, "Le Capitaine gris", "L'entrée de l'Œil", 150, 70, "camp:7", false, "seuil"},
+        {"finale", 5, "La Zazirizo Ruzuz", "L'Œil de la Tempête", 100, 110, "vauclair", false, ""},
+    }};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        const StoryChapter& c = Story::CHAPTERS[i];
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(c.id, r.id);
+        EXPECT_EQ(c.act, r.act);
+        EXPECT_EQ(c.title, r.title);
+        EXPECT_EQ(c.where, r.where);
+        EXPECT_EQ(c.at.x, r.x);
+        EXPECT_EQ(c.at.y, r.y);
+        EXPECT_EQ(c.foe, r.foe);
+        EXPECT_EQ(c.by_rank != nullptr, std::string_view(r.foe).empty());
+        EXPECT_EQ(c.needle, r.needle);
+        EXPECT_EQ(c.after, r.after);
+    }
+
+    struct Detour {
+        std::size_t chapter, rank;
+        const char *title, *where, *foe, *needle_of;
+        StoryReward reward;
+    };
+    const std::vector<Detour> detours = {
+        {3, 0, "Les pilleurs d'épaves", "Les hauts-fonds", "grappin", "", {.coque = 8}},
+        {3, 1, "La patrouille", "Le cap Rouge", "corbel", "", {.gold = 5}},
+        {3, 2, "La revanche de Margot", "L'anse aux Merles", "camp:0", "margot", {.moral = 2, .elegance = 1}},
+        {7, 0, "Grappin, encore", "Les récifs du Chat", "grappin", "", {.moral = 3}},
+        {7, 1, "Le convoi gris", "La route du sel", "corbel", "", {.gold = 6}},
+        {7, 2, "Le Borgne en colère", "Les Sept Roches", "camp:1", "borgne", {.coque = 4, .elegance = 1}},
+        {11, 0, "La rafle de Massue", "Le chenal aux Forçats", "geolier", "", {.moral = 3}},
+        {11, 1, "La chasse de Corbel", "Les îles Pendues", "corbel", "", {.coque = 6}},
+        {11, 2, "Ondine, dans la tempête", "Le banc des Brumes", "camp:2", "ondine", {.elegance = 2}},
+        {16, 0, "Le dernier port", "La Cale-Sèche", "grappin", "", {.coque = 6, .moral = 2}},
+        {16, 1, "Corbel, encore", "Les Brisants", "corbel", "", {.gold = 6}},
+        {16, 2, "La Veuve et le baron", "La passe Écarlate", "camp:6", "veuve", {.elegance = 2}},
+    };
+    for (const Detour& d : detours) {
+        SCOPED_TRACE(d.title);
+        ASSERT_NE(Story::CHAPTERS[d.chapter].by_rank, nullptr);
+        const StoryRankVariant& v = (*Story::CHAPTERS[d.chapter].by_rank)[d.rank];
+        EXPECT_EQ(v.title, d.title);
+        EXPECT_EQ(v.where, d.where);
+        EXPECT_EQ(v.foe, d.foe);
+        EXPECT_EQ(v.needle_of, d.needle_of);
+        EXPECT_EQ(v.reward.coque, d.reward.coque);
+        EXPECT_EQ(v.reward.moral, d.reward.moral);
+        EXPECT_EQ(v.reward.elegance, d.reward.elegance);
+        EXPECT_EQ(v.reward.gold, d.reward.gold);
+    }
+
+    struct Person {
+        const char *key, *name;
+        int portrait;
+        const char* ship;
+        int type, hull, flag, sail_tint, stripe;
+        std::vector<std::pair<const char*, int>> deck;
+    };
+    const std::vector<Person> people = {
+        {"bastien", "Bastien", 8, "La Bourrasque", 3, 2, 2, 0, 1, {{"abordage", 1}}},
+        {"melie", "Mélie", 9, "L'Étoile du Berger", 2, 3, 4, 2, 3, {{"gaffe", 1}}},
+        {"grappin", "Grappin", 10, "Le Croc", 3, 1, 5, 1, 0, {{"abordage", 1}, {"rhum", 1}}},
+        {"corbel", "Le lieutenant Corbel", 11, "La Vigilante", 1, 0, 0, 0, 2, {{"mitraille", 1}}},
+        {"geolier", "Le geôlier Massue", 12, "Le Ponton noir", 0, 1, 0, 3, 0, {{"tireurs", 1}}},
+        {"rosalba", "Rosalba", 13, "Le Requiem", 1, 1, 3, 3, 4, {{"chanson", 2}}},
+        {"vauclair", "Le gouverneur Vauclair", 14, "Le Souverain", 0, 0, 0, 0, 5,
+         {{"fulgade", 1}, {"rouges", 1}, {"filets", 1}}},
+    };
+    ASSERT_EQ(people.size(), Story::PEOPLE.size());
+    for (std::size_t k = 0; k < people.size(); ++k) {
+        const Person& w = people[k];
+        const StoryPerson& p = Story::PEOPLE[k];
+        SCOPED_TRACE(w.key);
+        EXPECT_EQ(p.key, w.key);
+        EXPECT_EQ(p.name, w.name);
+        EXPECT_EQ(p.portrait, w.portrait);
+        EXPECT_EQ(p.ship, w.ship);
+        EXPECT_EQ(std::make_tuple(p.type, p.hull, p.flag, p.sail_tint, p.stripe),
+                  std::make_tuple(w.type, w.hull, w.flag, w.sail_tint, w.stripe));
+        for (std::size_t d = 0; d < p.deck.size(); ++d) {
+            EXPECT_EQ(p.deck[d].id, d < w.deck.size() ? w.deck[d].first : "");
+            EXPECT_EQ(p.deck[d].n, d < w.deck.size() ? w.deck[d].second : 0);
+        }
+    }
+}
+
+TEST(StoryData, AlliesAndStopsAsLaidOut) {
+    struct Ally {
+        const char *id, *name, *description, *bonus_text;
+        std::int64_t gold, moral, coque;
+        const char* card;
+        int cards, portrait;
+    };
+    const std::array<Ally, 7> allies = {{
+        {"melie", "Mélie", "ton amie d'enfance, navigatrice", "+4 or au départ de chaque combat.", 4, 0, 0, "", 0, 9},
+        {"louis", "Gros-Louis", "cuisinier du Chaudron flottant", "+3 marins au départ de chaque combat.", 0, 3, 0, "",
+         0, 15},
+        {"anis", "Anis", "le médecin du Bon-Secours", "+6 coque après chaque combat.", 0, 0, 0, "", 0, 16},
+        {"bastien", "Bastien", "ton rival d'enfance, bretteur", "deux Abordages en plus dans ton paquet.", 0, 0, 0,
+         "abordage", 2, 8},
+        {"tonnerre", "Tonnerre", "canonnier, déserteur de la Compagnie", "deux Fulgades en plus dans ton paquet.", 0, 0,
+         0, "fulgade", 2, 17},
+        {"clou", "Maître Clou", "charpentier du port franc", "+3 coque au départ et un Charpentier en plus.", 0, 0, 3,
+         "charpentier", 1, 18},
+        {"rosalba", "Rosalba", "violoniste du navire fantôme", "deux Chansons en plus dans ton paquet.", 0, 0, 0,
+         "chanson", 2, 13},
+    }};
+    for (std::size_t k = 0; k < allies.size(); ++k) {
+        const Ally& w = allies[k];
+        const StoryAlly& a = Story::ALLIES[k];
+        SCOPED_TRACE(w.id);
+        EXPECT_EQ(a.id, w.id);
+        EXPECT_EQ(a.name, w.name);
+        EXPECT_EQ(a.description, w.description);
+        EXPECT_EQ(a.bonus_text, w.bonus_text);
+        EXPECT_EQ(std::make_tuple(a.gold, a.moral, a.coque), std::make_tuple(w.gold, w.moral, w.coque));
+        EXPECT_EQ(a.deck.id, w.card);
+        EXPECT_EQ(a.deck.n, w.cards);
+        EXPECT_EQ(Story::ally_portrait(w.id), w.portrait);
+    }
+    EXPECT_EQ(Story::ally_portrait("inconnu"), 9);
+
+    struct Choice {
+        const char* label;
+        StoryStopEffect effect;
+    };
+    struct Stop {
+        const char *id, *title;
+        std::array<Choice, 4> choices;
+        const char* ally;
+    };
+    const std::array<Stop, 8> stops = {{
+        {"or_margot",
+         "Le soir à l'anse",
+         {{{"Réparer le navire", {.coque = 6}},
+           {"Payer l'équipage", {.moral = 3}},
+           {"Aider les pêcheurs", {.elegance = 2}},
+           {"Mélie : la route des étoiles", {.coque = 6, .elegance = 1}}}},
+         "melie"},
+        {"festin",
+         "Le festin de Gros-Louis",
+         {{{"Tout l'équipage", {.moral = 2}},
+           {"Vendre les provisions", {.gold = 5}},
+           {"Recueillir des naufragés", {.elegance = 1}},
+           {"Gros-Louis : un festin de roi", {.moral = 3, .elegance = 1}}}},
+         "louis"},
+        {"naufrage",
+         "Un naufragé",
+         {{{"Le repêcher", {.moral = 1, .elegance = 1}},
+           {"Passer ton chemin", {}},
+           {"Le dépouiller", {.gold = 5, .elegance = -2}},
+           {"Gros-Louis : le nourrir", {.moral = 2, .elegance = 1}}}},
+         "louis"},
+        {"cloche",
+         "La cloche",
+         {{{"Prier avec elle", {.elegance = 1}},
+           {"Réparer à son chantier", {.coque = 6}},
+           {"Prendre ses novices à bord", {.moral = 3}},
+           {"Anis : soigner les novices", {.coque = 4, .moral = 3}}}},
+         "anis"},
+        {"grace",
+         "La grâce du gouverneur",
+         {{{"Refuser", {.elegance = 1}},
+           {"Feindre, et filer", {.gold = 5}},
+           {"Négocier un sauf-conduit", {.coque = 6, .elegance = -1}},
+           {"Bastien : leurs secrets", {.coque = 6, .gold = 5}}}},
+         "bastien"},
+        {"poudre",
+         "La poudre du ponton",
+         {{{"La vendre au port", {.gold = 5}},
+           {"Les jeter à la mer", {.elegance = 1}},
+           {"Repêcher des planches", {.coque = 6}},
+           {"Tonnerre : charger les canons", {.gold = 8}}}},
+         "tonnerre"},
+        {"veille",
+         "La veille de l'Œil",
+         {{{"Une fête à bord", {.moral = 3}},
+           {"Réparer toute la nuit", {.coque = 8}},
+           {"Écrire au village", {.elegance = 1}},
+           {"Maître Clou : renforcer la coque", {.coque_full = true}}}},
+         "clou"},
+        {"seuil",
+         "Le seuil de l'Œil",
+         {{{"Saluer la mémoire d'Isabeau", {.elegance = 1}},
+           {"Jeter le superflu à la mer", {.coque = 6}},
+           {"Distribuer le rhum", {.moral = 3}},
+           {"Rosalba : jouer pour Isabeau", {.elegance = 2}}}},
+         "rosalba"},
+    }};
+    auto effect_of = [](const StoryStopEffect& e) {
+        return std::make_tuple(e.coque, e.moral, e.gold, e.elegance, e.coque_full);
+    };
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+        const Stop& w = stops[k];
+        const StoryStop& s = Story::STOPS[k];
+        SCOPED_TRACE(w.id);
+        EXPECT_EQ(s.id, w.id);
+        EXPECT_EQ(s.title, w.title);
+        for (std::size_t c = 0; c < 4; ++c) {
+            EXPECT_EQ(s.choices[c].label, w.choices[c].label);
+            EXPECT_EQ(effect_of(s.choices[c].effect), effect_of(w.choices[c].effect)) << w.choices[c].label;
+            EXPECT_EQ(s.choices[c].ally, c == 3 ? w.ally : "");
+        }
     }
 }
