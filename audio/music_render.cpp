@@ -130,7 +130,7 @@ int step_samples(int tempo) {
     return 2 * static_cast<int>(std::floor(22050.0 * 30.0 / tempo / 2.0));
 }
 
-std::vector<int16_t> to_pcm(const std::vector<float>& buf, double peak) {
+std::vector<int16_t> to_wav(const std::vector<float>& buf, double peak) {
     float top = 0.001f;
     for (float v : buf) top = std::max(top, std::abs(v));
     const double scale = peak / top;
@@ -267,7 +267,7 @@ RenderResult MusicRenderer::render_all() {
     rng.seed(1234);
     RenderResult out;
     auto loop = [](const std::vector<float>& b, double peak) {
-        return std::make_shared<const std::vector<int16_t>>(to_pcm(b, peak));
+        return std::make_shared<const std::vector<int16_t>>(to_wav(b, peak));
     };
     if (!render_title(TRACKS[0]) || cancelled()) return {};
     out["title"] = loop(mix, 0.85);

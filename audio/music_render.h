@@ -59,7 +59,7 @@ bool kick_on(int bar, int k, bool heavy);
 int step_samples(int tempo);
 
 // Loudest magnitude scaled to `peak`, clamped, to 16-bit.
-std::vector<int16_t> to_pcm(const std::vector<float>& buf, double peak);
+std::vector<int16_t> to_wav(const std::vector<float>& buf, double peak);
 
 // Track loops by name ("title", "battle", "tempete") and drum loops
 // ("battle_drums", "tempete_drums").

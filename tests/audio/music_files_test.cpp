@@ -188,6 +188,37 @@ TEST(MusicFiles, MoodFollowsTheTensionWithHysteresisAndMinimumTime) {
     EXPECT_EQ(t.m->file_pool(), "tempete");
 }
 
+TEST(MusicFiles, MoodThresholdsAndTheTwentySeconds) {
+    NEED_FILES();
+    // The tension at the start picks the first pool; at 5 s of that file it
+    // moves to `then`. Files last 35 s (due at 104.1 s), so any change before
+    // that is a change of mood.
+    const struct {
+        double start, then;
+        const char* first;
+        double switch_at;  // file time of the change; -1: none in 60 s
+        const char* next;
+    } cases[] = {
+        {0.5, 0.65, "battle", 20.0, "assaut"},  {0.5, 0.64, "battle", -1, "battle"},
+        {0.7, 0.45, "assaut", 20.0, "battle"},  {0.7, 0.46, "assaut", -1, "assaut"},
+        {0.65, 0.0, "assaut", 20.0, "battle"},  {0.45, 1.0, "battle", 20.0, "assaut"},
+    };
+    for (const auto& k : cases) {
+        Rig r(MusicPools{{"battle", {"b1.ogg", "b2.ogg"}}, {"assaut", {"a1.ogg", "a2.ogg"}}});
+        r.m->set_intensity(k.start);
+        r.m->play("battle");
+        EXPECT_EQ(r.m->file_pool(), k.first) << k.start;
+        r.run(5);
+        r.m->set_intensity(k.then);
+        const double at = r.until_next(55);
+        if (k.switch_at < 0)
+            EXPECT_LT(at, 0) << k.start << " -> " << k.then;
+        else
+            EXPECT_NEAR(at, k.switch_at, 0.051) << k.start << " -> " << k.then;
+        EXPECT_EQ(r.m->file_pool(), k.next) << k.start << " -> " << k.then;
+    }
+}
+
 TEST(MusicFiles, CrossFadeLevels) {
     NEED_FILES();
     Rig r(MusicPools{{"title", {"t1.ogg"}}, {"tempete", {"t2.ogg"}}});

@@ -115,9 +115,9 @@ TEST(Render, ToneEnvelopeAndWrap) {
 
 TEST(Render, ToPcmPeaks) {
     const std::vector<float> b = {0.0f, 0.5f, -0.25f};
-    EXPECT_EQ(to_pcm(b, 0.85), (std::vector<int16_t>{0, 27851, -13925}));
+    EXPECT_EQ(to_wav(b, 0.85), (std::vector<int16_t>{0, 27851, -13925}));
     const std::vector<float> quiet = {0.0001f};
-    EXPECT_EQ(to_pcm(quiet, 0.8)[0], 2621);  // the floor of 0.001 keeps silence quiet
+    EXPECT_EQ(to_wav(quiet, 0.8)[0], 2621);  // the floor of 0.001 keeps silence quiet
 }
 
 namespace {
