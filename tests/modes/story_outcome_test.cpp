@@ -67,6 +67,77 @@ TEST(StoryApply, TheApproachCountsOnceInTheElegance) {
     }
 }
 
+// Whole news lists, in the order the steps of an outcome produce them.
+TEST(StoryApply, NewsListsInOrder) {
+    struct Case {
+        const char* what;
+        StoryState st;
+        StoryOutcome oc;
+        std::int64_t coque_left, moral_left;
+        News news;
+    };
+    auto with = [](StoryState st, auto change) {
+        change(st);
+        return st;
+    };
+    const std::vector<Case> cases = {
+        {"Maître Clou and a needle at the port franc",
+         with(at(14, 1),
+              [](StoryState& s) {
+                  s.tresor = 995;
+                  s.elegance = 14;
+                  s.needles = 2;
+              }),
+         StoryOutcome::butin,
+         20,
+         8,
+         {"Ton rang monte : Légende.", "Maître Clou rejoint l'équipage : +3 coque au départ et un Charpentier en plus.",
+          "Une aiguille de plus : 3 sur 7 (5 ouvrent la boussole).", "+4 doublons au trésor (999 en tout).",
+          "Dans les ports, désormais : « On chante tes exploits sur tous les quais. »"}},
+        {"Anis hears of a sunk admiral's foe",
+         with(at(13),
+              [](StoryState& s) {
+                  s.flags.anis_attend = true;
+                  s.elegance = 6;
+              }),
+         StoryOutcome::perdu_coule,
+         -1,
+         -1,
+         {"Le docteur Anis a entendu parler de toi : il rejoint l'équipage. +6 coque après chaque combat.",
+          "Ton navire est perdu. On t'en rebâtit un avec de vieilles planches : La Rapiécée."}},
+        {"Tonnerre and one comrade",
+         at(12, 2),
+         StoryOutcome::butin,
+         20,
+         19,
+         {"Tonnerre rejoint l'équipage : deux Fulgades en plus dans ton paquet.", "+10 doublons au trésor (10 en tout).",
+          "Un camarade de Tonnerre monte avec lui : +1 marin."}},
+        {"the Borgne's needle retaken",
+         with(at(7, 2), [](StoryState& s) { s.log = {{5, 1, StoryOutcome::perdu_butin, "", "", "camp:1"}}; }),
+         StoryOutcome::coule,
+         10,
+         8,
+         {"Cette fois, son aiguille est à toi. Une aiguille de plus : 1 sur 7 (5 ouvrent la boussole).",
+          "+4 doublons au trésor (4 en tout).", "Ce détour te rapporte : +4 coque."}},
+        {"the final won with every needle",
+         with(at(19, 1),
+              [](StoryState& s) {
+                  s.needles = 5;
+                  s.elegance = 20;
+              }),
+         StoryOutcome::butin,
+         -1,
+         -1,
+         {"Ton rang monte : Légende.", "+10 doublons au trésor (10 en tout).",
+          "Dans les ports, désormais : « On dit que la mer elle-même t'obéit. »", "Fin du voyage : Maître des mers."}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        StoryState st = k.st;
+        EXPECT_EQ(Story::apply(st, k.oc, k.coque_left, k.moral_left), k.news);
+    }
+}
+
 TEST(StoryApply, SunkAndRebuilt) {
     for (bool anis : {false, true}) {
         StoryState st = at(5, 1);
