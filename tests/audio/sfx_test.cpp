@@ -56,18 +56,20 @@ TEST(SfxSynth, ExactSamples) {
         {"hammer", 982, 3100},  // a 0 Hz note: the square held at +1
     };
     for (const auto& k : cases) EXPECT_EQ((*sfx.sound(k.name))[k.i], k.v) << k.name << "[" << k.i << "]";
-    // Within a 0 Hz note of "hammer" the square holds its level: samples keep
-    // one sign and the envelope alone shapes them.
+    // Within the two 0 Hz notes of "hammer" the square holds its level:
+    // samples keep one sign and the envelope alone shapes them.
     const auto& h = *sfx.sound("hammer");
     const size_t s = 882;  // one note
-    int sign = 0;
-    for (size_t i = s + 1; i < 2 * s; ++i) {
-        const int v = h[i] > 0 ? 1 : (h[i] < 0 ? -1 : 0);
-        if (v == 0) continue;
-        if (sign == 0) sign = v;
-        EXPECT_EQ(v, sign) << i;
+    for (size_t note : {1u, 3u}) {
+        int sign = 0;
+        for (size_t i = note * s + 1; i < (note + 1) * s; ++i) {
+            const int v = h[i] > 0 ? 1 : (h[i] < 0 ? -1 : 0);
+            if (v == 0) continue;
+            if (sign == 0) sign = v;
+            EXPECT_EQ(v, sign) << i;
+        }
+        EXPECT_NE(sign, 0) << note;
     }
-    EXPECT_NE(sign, 0);
     const auto& mer = *sfx.loop("mer");
     EXPECT_EQ(mer.front(), 0);
     EXPECT_LE(std::abs(mer.back()), 40);  // the fade's last factor is 40/88200
@@ -143,6 +145,28 @@ TEST(SfxPlay, EightVoicesThenDropped) {
     c2.ms += 20;
     full.play("crack");
     EXPECT_EQ(full.last_voice(), -1);
+}
+
+TEST(SfxPlay, SameRequestsSameRates) {
+    // The pitch draws follow the sounds that start, so one run of requests
+    // always sounds the same; a dropped or refused request draws nothing.
+    const auto rates = [](bool extra_refused) {
+        Clock c;
+        SfxService sfx(nullptr, c.fn());
+        std::vector<double> out;
+        for (const char* n : {"cannon", "hit", "splash", "grape", "musket", "sail", "rope", "pump", "crack"}) {
+            sfx.play(n);
+            if (sfx.last_voice() >= 0) out.push_back(sfx.last_rate());
+            if (extra_refused) sfx.play(n);  // within 40 ms: refused
+        }
+        c.ms += 200;
+        sfx.play("coin");
+        out.push_back(sfx.last_rate());
+        return out;
+    };
+    const auto a = rates(false);
+    EXPECT_EQ(a.size(), 9u);  // the ninth effect found no voice
+    EXPECT_EQ(a, rates(true));
 }
 
 TEST(SfxPlay, OffUnknownAndAmbience) {
