@@ -23,11 +23,6 @@ void puff(decltype(GameState::smoke)& smoke, int side) {
     if (smoke.full()) smoke.erase_at(0);
     smoke.push_back(SmokeRecord{side, 0});
 }
-// Water level shown for a hull: (30 - hull) x 12 / 30, rounded half away from zero.
-std::int64_t water_of(std::int64_t hull) {
-    const std::int64_t x = (GameState::COQUE_MAX - hull) * 12;
-    return x >= 0 ? (x + 15) / 30 : -((-x + 15) / 30);
-}
 }  // namespace
 
 void GameState::_damage(int e, std::int64_t n, int from) {
@@ -45,7 +40,7 @@ void GameState::_moral(int side, std::int64_t d, std::string_view cause, const s
     if (before > 0 && s.moral == 0) {
         s.mutiny = true;
         _emit(EventRecord{.k = Ev::mutiny_soon, .s = side});
-        if (!lite) _log(side, "a un équipage au bord de la mutinerie");
+        _log(side, "a un équipage au bord de la mutinerie");
     }
     _sync_crew(side, cause, first);
 }
@@ -156,7 +151,7 @@ void GameState::_close_leaks(int side, std::int64_t n) {
 void GameState::_repair(int side, std::int64_t n) {
     ShipRecord& s = ships[side];
     const std::int64_t before = s.coque;
-    const std::int64_t w0 = water_of(before);
+    const std::int64_t w0 = water_level(before);
     s.coque = std::min<std::int64_t>(COQUE_MAX, s.coque + n);
     const std::int64_t most = (std::max<std::int64_t>(0, n) + 1) / 2;
     std::int64_t patched = 0;
@@ -168,7 +163,7 @@ void GameState::_repair(int side, std::int64_t n) {
             _emit(EventRecord{.k = Ev::patch, .s = side, .i = static_cast<int>(i)});
         }
     }
-    if (patched == 0 && s.coque > before && water_of(s.coque) == w0) {
+    if (patched == 0 && s.coque > before && water_level(s.coque) == w0) {
         // The repair would not show: leave a mark of it.
         for (std::size_t i = 0; i < s.holes.size(); ++i) {
             if (s.holes[i].row == 1 && s.holes[i].patched) {
@@ -353,7 +348,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
     case Eff::charge:
         own.charge = charge_mark;
         _emit(EventRecord{.k = Ev::charge, .s = side});
-        if (!lite) _log(side, "charge double : sa prochaine carte Canons compte double");
+        _log(side, "charge double : sa prochaine carte Canons compte double");
         break;
     case Eff::nets:
         own.nets = true;

@@ -312,6 +312,8 @@ public:
     static bool crew_hit(Eff e);
     static bool heal(Eff e);
     static std::string_view end_title(std::string_view reason);  // ENDS
+    // Water shown in a hull: (30 - hull) x 12 / 30, rounded half away from zero.
+    static std::int64_t water_level(std::int64_t hull);
 
     // Fields.
     std::int64_t seed = 0;

@@ -11,12 +11,10 @@
 
 #include "rules/game_state.h"
 
-namespace {
-std::int64_t water_level(std::int64_t hull) {
-    const std::int64_t x = (GameState::COQUE_MAX - hull) * 12;
+std::int64_t GameState::water_level(std::int64_t hull) {
+    const std::int64_t x = (COQUE_MAX - hull) * 12;
     return x >= 0 ? (x + 15) / 30 : -((-x + 15) / 30);
 }
-}  // namespace
 
 void GameState::_ship_phase(int side) {
     ShipRecord& s = ships[side];
