@@ -128,21 +128,17 @@ LiveExtras GameState::extras(int side, CardId id) const {
     return x;
 }
 
-std::string GameState::why_not(int side, CardId id) const {
-    if (!Cards::valid(id)) return "Impossible de jouer cette carte maintenant.";
-    const ShipRecord& own = ship(side);
-    const ShipRecord& foe = ship(1 - side);
-    const std::int64_t need = cost_of(side, id) - own.gold;
-    if (need > 0) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "Il te manque %lld or.", static_cast<long long>(need));
-        return buf;
-    }
+namespace {
+// Every refusal once the price is paid, from the fixed texts, so that asking
+// whether a card may be played builds no text.
+std::string_view refusal(const GameState& g, int side, CardId id) {
+    const ShipRecord& own = g.ship(side);
+    const ShipRecord& foe = g.ship(1 - side);
     const CardRecord& r = Cards::rec(id);
-    if (!r.flag.empty() && flag_of(r.flag) != own.pavillon) return {};
+    if (!r.flag.empty() && GameState::flag_of(r.flag) != own.pavillon) return {};
     switch (r.eff) {
     case Eff::repair: case Eff::repair_all: case Eff::hull: case Eff::douse: case Eff::pump: {
-        const bool does = card_value(side, id) > 0 || extra_gold(side, id) > cost_of(side, id) ||
+        const bool does = g.card_value(side, id) > 0 || g.extra_gold(side, id) > g.cost_of(side, id) ||
                           ((r.eff == Eff::repair || r.eff == Eff::repair_all) && own.leaks > 0) ||
                           (r.eff == Eff::douse && own.fire > 0);
         if (!does)
@@ -151,41 +147,56 @@ std::string GameState::why_not(int side, CardId id) const {
         break;
     }
     case Eff::moral:
-        if (own.moral >= MORAL_MAX) return "Ton équipage est au complet (30 marins).";
+        if (own.moral >= GameState::MORAL_MAX) return "Ton équipage est au complet (30 marins).";
         break;
     case Eff::steal:
-        if (card_value(side, id) == 0 && !foe.nets)
+        if (g.card_value(side, id) == 0 && !foe.nets)
             return foe.gold <= 0 ? "Sa cale est vide : rien à piller."
                                  : "Ta cale est pleine (50 or) : tu ne prendrais rien.";
         break;
     case Eff::emoral: case Eff::emoral_low:
-        if (crew_can_lose(1 - side) == 0)
+        if (g.crew_can_lose(1 - side) == 0)
             return foe.moral <= 0 ? "Il n'a plus un marin à bord."
                                   : "Ses recrues sont à l'abri : son dernier marin ne tombera pas.";
         break;
     case Eff::emoral_self:
-        if (crew_can_lose(1 - side) == 0 && own.moral >= MORAL_MAX)
+        if (g.crew_can_lose(1 - side) == 0 && own.moral >= GameState::MORAL_MAX)
             return "Il ne peut plus perdre un marin, et ton équipage est au complet.";
         break;
     case Eff::gold:
-        if (card_value(side, id) - cost_of(side, id) <= 0 && !(r.marins > 0 && own.moral < MORAL_MAX))
+        if (g.card_value(side, id) - g.cost_of(side, id) <= 0 && !(r.marins > 0 && own.moral < GameState::MORAL_MAX))
             return "Ta cale est pleine (50 or) : elle ne rapporterait rien.";
         break;
     case Eff::sabotage:
-        if (kept[(1 - side) & 1].empty() && crew_can_lose(1 - side) == 0) return "Rien à saboter : ni carte gardée, ni marin.";
+        if (g.kept[(1 - side) & 1].empty() && g.crew_can_lose(1 - side) == 0)
+            return "Rien à saboter : ni carte gardée, ni marin.";
         break;
     case Eff::charge:
         if (own.charge > 0) return "Tes canons sont déjà chargés double.";
         break;
     case Eff::nets:
-        if (own.nets && own.moral >= MORAL_MAX) return "Tes filets sont déjà tendus.";
+        if (own.nets && own.moral >= GameState::MORAL_MAX) return "Tes filets sont déjà tendus.";
         break;
     default: break;
     }
     return {};
 }
+}  // namespace
 
-bool GameState::can_play(int side, CardId id) const { return winner < 0 && why_not(side, id).empty(); }
+std::string GameState::why_not(int side, CardId id) const {
+    if (!Cards::valid(id)) return "Impossible de jouer cette carte maintenant.";
+    const std::int64_t need = cost_of(side, id) - ship(side).gold;
+    if (need > 0) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "Il te manque %lld or.", static_cast<long long>(need));
+        return buf;
+    }
+    return std::string(refusal(*this, side, id));
+}
+
+bool GameState::can_play(int side, CardId id) const {
+    return winner < 0 && Cards::valid(id) && cost_of(side, id) <= ship(side).gold && refusal(*this, side, id).empty();
+}
 
 std::int64_t GameState::pass_gain(int side) const {
     return std::max<std::int64_t>(0, std::min<std::int64_t>(PASS_GOLD, GOLD_WIN - ship(side).gold));

@@ -71,6 +71,9 @@ void check_invariants(const GameState& g, const std::array<std::size_t, 2>& card
             ASSERT_LT(static_cast<std::size_t>(k), g.hands[side].size());
         }
         for (const HoleRecord& h : s.holes) ASSERT_TRUE(h.cell >= 1 && h.cell <= 6);
+        for (CardId c : g.hands[side]) {
+            ASSERT_EQ(g.can_play(side, c), g.winner < 0 && g.why_not(side, c).empty()) << Cards::key(c);
+        }
     }
     ASSERT_LE(g.debris.size(), 24u);
     ASSERT_LE(g.log.size(), 40u);
