@@ -57,16 +57,25 @@ TEST(Ai, ActionsListEachIdOnce) {
 }
 
 TEST(Ai, LevelZeroAvoidsLosingMoves) {
-    // Hull 1 with a leak: every move but the carpenter sinks the ship in its own phase.
-    GameState g = quiet();
-    g.ships[0].coque = 1;
-    g.ships[0].leaks = 1;
-    g.hands[0] = CardList{card("chasse"), card("mitraille"), card("charpentier"), card("cale")};
-    for (std::uint64_t seed = 0; seed < 40; ++seed) {
-        AiRandom r(seed);
-        const ActionRecord a = Ai::choose(g, 0, 0, seeded(r));
-        EXPECT_EQ(a.kind, ActionRecord::PLAY);
-        EXPECT_EQ(a.hi, 2);
+    // Hull 1 with a leak: every move but the carpenter sinks the ship in its own
+    // phase. Four moves (three cards and the pass) put the last loser at the
+    // fourth place, counted from 1, which must be read inside the list.
+    const CardList hands[] = {
+        CardList{card("chasse"), card("mitraille"), card("charpentier")},
+        CardList{card("chasse"), card("mitraille"), card("charpentier"), card("cale")},
+    };
+    for (const CardList& hand : hands) {
+        GameState g = quiet();
+        g.ships[0].coque = 1;
+        g.ships[0].leaks = 1;
+        g.hands[0] = hand;
+        ASSERT_EQ(Ai::actions(g, 0).size(), hand.size() + 1);
+        for (std::uint64_t seed = 0; seed < 40; ++seed) {
+            AiRandom r(seed);
+            const ActionRecord a = Ai::choose(g, 0, 0, seeded(r));
+            EXPECT_EQ(a.kind, ActionRecord::PLAY);
+            EXPECT_EQ(a.hi, 2);
+        }
     }
 }
 
@@ -148,6 +157,7 @@ TEST(Ai, BudgetStopsAfterTheFirstRound) {
 }
 
 TEST(Ai, KeepRespectsTheShip) {
+    int goelettes_keeping_two = 0;
     for (std::int64_t seed = 0; seed < 30; ++seed) {
         GameState g = GameState::new_game(seed);
         const int side = g.current;
@@ -155,6 +165,7 @@ TEST(Ai, KeepRespectsTheShip) {
         const ActionRecord a = Ai::choose(g, side, 1);
         ASSERT_TRUE(a.keep);
         EXPECT_LE(a.keep->size(), static_cast<std::size_t>(g.keep_max(side)));
+        if (g.ship_type(side) == T_GOELETTE && a.keep->size() == 2) ++goelettes_keeping_two;
         for (std::int64_t i : *a.keep) {
             EXPECT_NE(Cards::eff(g.hands[side][static_cast<std::size_t>(i)]), Eff::moral);
             if (a.kind == ActionRecord::PLAY) {
@@ -162,6 +173,7 @@ TEST(Ai, KeepRespectsTheShip) {
             }
         }
     }
+    EXPECT_GT(goelettes_keeping_two, 0);
 }
 
 TEST(Ai, ActionRecordsFromOutside) {
@@ -248,4 +260,41 @@ TEST(Ai, CancelFromAnotherThreadStopsTheChoice) {
     EXPECT_TRUE(got.keep.has_value());
     GameState c = g.clone();
     EXPECT_TRUE(Ai::apply(c, c.current, got));
+}
+
+TEST(Ai, ShipValueTerms) {
+    // Each row changes one thing on a ship of hull 30, 6 sailors and 10 gold, and
+    // gives the change of its strong and plain values.
+    struct Case {
+        const char* what;
+        void (*change)(GameState&);
+        double strong, plain;
+    };
+    const Case cases[] = {
+        {"a leak", [](GameState& g) { g.ships[0].leaks = 1; }, -3.0, -3.0},
+        {"a fire", [](GameState& g) { g.ships[0].fire = 2; }, -3.0, -3.0},
+        {"hull 13", [](GameState& g) { g.ships[0].coque = 13; }, -17.0 - 3.0, -17.0 - 3.0},
+        {"gold 20", [](GameState& g) { g.ships[0].gold = 20; }, 9.0 + 0.2 * 300 / 30, 11.5},
+        {"gold 44", [](GameState& g) { g.ships[0].gold = 44; }, 0.9 * 34 + 0.2 * (44 * 44 - 100) / 30.0 + 6, 1.15 * 34 + 6},
+        {"gold 50", [](GameState& g) { g.ships[0].gold = 50; }, 0.9 * 40 + 0.2 * 2400 / 30.0 + 16, 1.15 * 40 + 16},
+        {"7 sailors", [](GameState& g) { g.ships[0].moral = 7; }, 0.65, 0.6},
+        {"5 sailors", [](GameState& g) { g.ships[0].moral = 5; }, -0.65 - 0.8, -0.6 - 0.8},
+        {"5 sheltered", [](GameState& g) { g.ships[0].moral = 5; g.ships[0].abri = 1; }, -0.65 + 1.5, -0.6},
+        {"10 sailors", [](GameState& g) { g.ships[0].moral = 10; }, 4 * 0.65 + 3.0, 4 * 0.6 + 5.0},
+        {"mutiny", [](GameState& g) { g.ships[0].mutiny = true; }, -10.0, -10.0},
+        {"charge", [](GameState& g) { g.ships[0].charge = 5; }, 4.0, 7.0},
+        {"nets", [](GameState& g) { g.ships[0].nets = true; }, 3.0, 2.0},
+        {"a kept card", [](GameState& g) { g.kept[0].push_back(0); }, 0.5, 0.0},
+        {"a flag", [](GameState& g) { g.ships[0].pavillon = PAV_OR; }, 2.5, 2.5},
+    };
+    GameState base = quiet();
+    base.kept[0].clear();
+    const double strong0 = Ai::ship_value(base, 0, true);
+    const double plain0 = Ai::ship_value(base, 0, false);
+    for (const Case& c : cases) {
+        GameState g = base.clone();
+        c.change(g);
+        EXPECT_NEAR(Ai::ship_value(g, 0, true) - strong0, c.strong, 1e-9) << c.what;
+        EXPECT_NEAR(Ai::ship_value(g, 0, false) - plain0, c.plain, 1e-9) << c.what;
+    }
 }
