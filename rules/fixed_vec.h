@@ -54,14 +54,6 @@ public:
         for (std::size_t j = i + 1; j < n_; ++j) a_[j - 1] = a_[j];
         --n_;
     }
-    bool insert_at(std::size_t i, const T& v) {
-        if (n_ >= N || i > n_) return false;
-        for (std::size_t j = n_; j > i; --j) a_[j] = a_[j - 1];
-        a_[i] = v;
-        ++n_;
-        return true;
-    }
-    void resize(std::size_t n) { n_ = n <= N ? n : N; }
 
     friend bool operator==(const FixedVec& x, const FixedVec& y) {
         if (x.n_ != y.n_) return false;

@@ -102,7 +102,7 @@ struct Boat {  // [state, x, target x, chests, -1]
 
 using ShipName = InlineText<63>;
 
-// The record of one side (the Part's ShipRecord, keys as fields).
+// The record of one side: the keys of its dictionary form as fields.
 struct ShipRecord {
     ShipName name;
     int location = AT_SEA;
