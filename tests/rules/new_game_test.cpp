@@ -148,9 +148,25 @@ TEST(NewGame, NamesAndGold) {
             EXPECT_NE(r.ship(0).name.view(), c);
         }
     }
-    // A goélette playing second: 4 + 4 + 6.
-    const GameState s = GameState::new_game(3, 0, json::parse(R"({"sides":[{"type":0},{"type":2}]})"));
-    EXPECT_EQ(s.ship(1).gold, 14);
+    // Start gold: 4, +4 for the second side, +6 for a goélette, setup gold
+    // added without a cap, and the first side's income on top.
+    const struct {
+        const char* setup;
+        int first;
+        std::int64_t gold0, gold1;
+    } golds[] = {
+        {R"({"sides":[{"type":0},{"type":2}]})", 0, 6, 14},
+        {R"({"sides":[{"type":2},{"type":0}]})", 0, 12, 8},
+        {R"({"sides":[{"type":0},{"type":0,"gold":100}]})", 0, 6, 108},
+        {R"({"sides":[{"type":0,"gold":-3},{"type":0,"gold":-30}]})", 1, 5, 2},  // 0, then the income
+    };
+    for (const auto& c : golds) {
+        SCOPED_TRACE(c.setup);
+        const GameState s = GameState::new_game(3, c.first, json::parse(c.setup));
+        EXPECT_EQ(s.ship(0).gold, c.gold0);
+        EXPECT_EQ(s.ship(1).gold, c.gold1);
+        EXPECT_EQ(s.winner, -1);
+    }
     // 50 gold at the first turn's start wins at once.
     const GameState w = GameState::new_game(3, 1, json::parse(R"({"sides":[{"type":0},{"gold":50,"type":0}]})"));
     EXPECT_EQ(w.winner, 1);
