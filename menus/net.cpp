@@ -407,10 +407,11 @@ bool Net::join(const std::string& address, int port) {
   Impl& m = *_impl;
   std::string literal = trim_blanks(address);
   if (literal == "localhost") literal = "127.0.0.1";
-  // Only literals: parsing them never asks a name server anything.
+  // Only literals: parsing them never asks a name server anything. The
+  // parser stops at a NUL, so a text with one is not the address it shows.
   asio::error_code ec;
   asio::ip::address ip = asio::ip::make_address(literal, ec);
-  if (ec || literal.empty()) {
+  if (ec || literal.empty() || literal.find('\0') != std::string::npos) {
     status = "Adresse invalide : " + address + ". Tape une adresse comme 192.168.1.12.";
     return false;
   }

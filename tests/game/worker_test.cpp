@@ -282,12 +282,19 @@ TEST_F(OpponentWorker, NoThinkingBannerInTheDemonstration) {
     EXPECT_EQ(m.banner, m.g->ship(1).name.str() + " réfléchit…");
     EXPECT_NEAR(m.banner_t, 0.8, 1e-9);
 
-    // Another banner well on show keeps its place.
-    duel();
-    m.banner = "Cap sur le port !";
-    m.banner_t = 1.0;
-    host.run(m, 1);
-    EXPECT_EQ(m.banner, "Cap sur le port !");
+    // Another banner well on show keeps its place; one nearly gone yields
+    // (the frame takes its 1/60 s off before the worker starts).
+    struct Case {
+        double banner_t;
+        bool replaced;
+    };
+    for (const Case c : {Case{1.0, false}, Case{0.3 + 1.0 / 60.0 + 0.01, false}, Case{0.3, true}, Case{0.1, true}}) {
+        duel();
+        m.banner = "Cap sur le port !";
+        m.banner_t = c.banner_t;
+        host.run(m, 1);
+        EXPECT_EQ(m.banner != "Cap sur le port !", c.replaced) << c.banner_t;
+    }
 }
 
 TEST_F(OpponentWorker, TheDemonstrationPlaysItselfWithTheRealOpponent) {

@@ -254,14 +254,16 @@ TEST_F(Pair, IPv6LoopbackJoinsTheDualStackHost) {
 }
 
 TEST(Net, AddressesThatAreNotLiteralsAreRefused) {
-  const char* cases[] = {"pirate.local", "", "   ", "192.168.1", "192.168.1.300", "[::1]", "127.0.0.1:24680",
-                         "::1::", "localhost.localdomain", "LOCALHOST", "1.2.3.4 5"};
+  using namespace std::string_literals;
+  const std::string cases[] = {"pirate.local", "", "   ", "192.168.1", "192.168.1.300", "[::1]", "127.0.0.1:24680",
+                               "::1::", "localhost.localdomain", "LOCALHOST", "1.2.3.4 5",
+                               "127.0.0.1\0.example"s};
   Net net(FAST);
-  for (const char* a : cases) {
+  for (const std::string& a : cases) {
     auto t0 = Clock::now();
     EXPECT_FALSE(net.join(a));
     EXPECT_LT(Clock::now() - t0, 100ms) << "no lookup for " << a;
-    EXPECT_EQ(net.status, std::string("Adresse invalide : ") + a + ". Tape une adresse comme 192.168.1.12.");
+    EXPECT_EQ(net.status, "Adresse invalide : " + a + ". Tape une adresse comme 192.168.1.12.");
     EXPECT_FALSE(net.peer());
   }
   EXPECT_FALSE(net.join("127.0.0.1", 0));
