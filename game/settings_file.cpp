@@ -296,11 +296,14 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
     }
 
     if (const ordered_json* a = find(c, "reseau", "adresse"); a && a->is_string()) {
+        // The lobby's own typing rules, so that whatever it stored loads back;
+        // the font only measures a short, typeable text.
         const std::string& ip = a->get_ref<const std::string&>();
-        const std::string with_cursor = ip + "_";
-        const double w = measure ? static_cast<double>(measure(with_cursor)) : CardArt::text_w(with_cursor);
-        const bool fits = w <= static_cast<double>(Settings::ADDRESS_MAX_W);
-        if (ip.size() <= 40 && address_chars(ip) && fits) s.net_ip = ip;
+        if (ip.size() <= 40 && address_chars(ip)) {
+            const std::string with_cursor = ip + "_";
+            const double w = measure ? static_cast<double>(measure(with_cursor)) : CardArt::text_w(with_cursor);
+            if (w <= static_cast<double>(Settings::ADDRESS_MAX_W)) s.net_ip = ip;
+        }
     }
     return s;
 }

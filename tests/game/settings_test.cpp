@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "art/card_art.h"
 #include "game/settings_file.h"
 
 using nlohmann::ordered_json;
@@ -589,6 +590,27 @@ TEST(SettingsRead, AddressMeasuredInTheGameFont) {
     const auto wide = Settings::from_text("[reseau]\nadresse=\"" + std::string(40, 'M') + "\"\n");
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->net_ip, "127.0.0.1");
+}
+
+// Whatever the lobby lets a player type (its characters, 40 at most, 188 px
+// with the cursor in the game's font) is stored and loads back unchanged.
+TEST(SettingsRead, EveryTypedAddressLoadsBack) {
+    const std::string typeable = "0123456789.:-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (size_t start = 0; start < typeable.size(); ++start) {
+        for (size_t step : {size_t{1}, size_t{7}, size_t{13}}) {
+            Settings s;
+            s.net_ip.clear();
+            for (size_t k = 0;; ++k) {
+                const char c = typeable[(start + k * step) % typeable.size()];
+                if (s.net_ip.size() >= 40 || CardArt::text_w(s.net_ip + c + "_") > 188) break;
+                s.net_ip += c;
+            }
+            SCOPED_TRACE(s.net_ip);
+            const auto back = Settings::from_text(s.to_text());
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->net_ip, s.net_ip);
+        }
+    }
 }
 
 // The stored story state, key by key.
