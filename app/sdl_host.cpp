@@ -209,7 +209,9 @@ int SdlHost::run(Main& main) {
             if (++probe_frames == VSYNC_PROBE_FRAMES && probe_time / probe_frames < VSYNC_FLOOR_S)
                 capped = true;
         }
-        if (capped) {
+        // A minimised window's presents return at once on some drivers.
+        const bool hidden = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        if (capped || hidden) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             if (spent < CAP_FRAME_S) SDL_Delay(static_cast<Uint32>((CAP_FRAME_S - spent) * 1000.0));
         }
