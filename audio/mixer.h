@@ -101,7 +101,6 @@ public:
     // Stops the callback (waits for a running one) and closes the device.
     void close_device();
     bool has_device() const { return dev_ != 0; }
-    int device_rate() const { return rate_; }
 
     // Applies the commands together, so that sources started in one batch
     // start on the same output sample.

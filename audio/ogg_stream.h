@@ -31,7 +31,6 @@ public:
     // Decodes until the ring is full; false once the stream has failed (a
     // damaged page later in the file): it then simply runs dry.
     bool pump();
-    bool failed() const { return failed_; }
 
 private:
     OggStream();
