@@ -18,6 +18,20 @@ constexpr int64_t floordiv(int64_t a, int64_t m) {
     return (a % m != 0 && ((a < 0) != (m < 0))) ? q - 1 : q;
 }
 
+// Whole days from 1970-01-01 to a proleptic Gregorian date: no seconds, no
+// time zone, no library date type with a narrow year range. Exact for every
+// year a 64-bit date YYYYMMDD can hold (below 10^15).
+constexpr int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2 ? 1 : 0;
+    const int64_t era = floordiv(y, 400);
+    const int64_t yoe = y - era * 400;                          // 0..399
+    const int64_t mp = pmod(m + 9, 12);                         // March = 0
+    const int64_t doy = (153 * mp + 2) / 5 + d - 1;             // day of the year
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;  // day of the era
+    return era * 146097 + doe - 719468;
+}
+static_assert(days_from_civil(1970, 1, 1) == 0 && days_from_civil(2026, 12, 25) == 20812);
+
 // Every card id, in ascending code-point order ("_" before the letters).
 constexpr std::array<std::string_view, 27> SORTED_CARD_IDS = {
     "abordage", "cale", "calfats", "chanson", "charpentier", "chasse", "contrebande",
@@ -244,18 +258,6 @@ std::array<std::string, 3> Campaign::offers(int64_t i, int64_t seed) {
 }
 
 const std::array<std::string_view, 27>& Campaign::sorted_card_ids() { return SORTED_CARD_IDS; }
-
-int64_t Campaign::days_from_civil(int64_t y, int64_t m, int64_t d) {
-    // Whole-day arithmetic on the proleptic Gregorian calendar: no seconds,
-    // no time zone, no library date type with a narrow year range.
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = floordiv(y, 400);
-    const int64_t yoe = y - era * 400;                                  // 0..399
-    const int64_t mp = pmod(m + 9, 12);                                 // March = 0
-    const int64_t doy = (153 * mp + 2) / 5 + d - 1;                     // day of the year
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;          // day of the era
-    return era * 146097 + doe - 719468;
-}
 
 int64_t Campaign::day_number(int64_t seed) {
     const int64_t m = (seed / 100) % 100;

@@ -117,8 +117,4 @@ struct Campaign {
     static int daily_foe(int64_t seed);
     static int daily_type(int64_t seed);
     static nlohmann::ordered_json daily_setup(int64_t i, int64_t seed);
-
-    // Whole days from 1970-01-01 to a proleptic Gregorian date, exact for any
-    // 64-bit year that fits (the caller keeps |year| well below 2^54).
-    static int64_t days_from_civil(int64_t y, int64_t m, int64_t d);
 };
