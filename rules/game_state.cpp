@@ -183,14 +183,8 @@ void GameState::_make_ship(int side) {
     sh = ShipRecord{};
     sh.name = _ship_name();
     sh.location = AT_SEA;
-    sh.hull = static_cast<int>(ri(0, 4));
-    sh.stripe = static_cast<int>(ri(0, 5));
-    sh.sail_tint = static_cast<int>(ri(0, 3));
-    sh.figure = static_cast<int>(ri(0, 5));
-    sh.flag = static_cast<int>(ri(0, 5));
-    sh.windows = static_cast<int>(ri(3, 5));
-    sh.lanterns = static_cast<int>(ri(1, 3));
-    sh.trim = static_cast<int>(ri(0, 2));
+    // One draw per paint key, in the keys' order.
+    ShipLook::each_paint([&](const LookKey& k, int& field) { field = static_cast<int>(ri(k.lo, k.hi)); }, sh);
     // (seed x 37 + side x 11 + seed / 7) mod 4, non-negative: exact in
     // wrapping unsigned arithmetic because 4 divides 2^64.
     const std::uint64_t t = static_cast<std::uint64_t>(seed) * 37u + static_cast<std::uint64_t>(side) * 11u +

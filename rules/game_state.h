@@ -286,7 +286,9 @@ public:
     static constexpr std::array<std::array<int, 3>, 3> MAST_STEPS = {{{2, 22, 1}, {0, 14, 0}, {1, 8, 1}}};
     static constexpr int HOLES_MAX = 16;
     static constexpr int DEBRIS_MAX = 24;
-    // Most extra copies that one side's setup "deck" may add in all.
+    // Most extra copies that one side's setup "deck" may add in all: all of a
+    // side's cards then fit one list, even with the card that the opponent's
+    // look-ahead deals into a hand on top.
     static constexpr int DECK_EXTRAS_MAX = static_cast<int>(CARDS_MAX) - Cards::DECK_SIZE - 2;
 
     // Tables.
