@@ -295,7 +295,7 @@ void Main::_reset_view(GameState ng) {
     // the match screen and the effects land.
     timeline.clear();
     busy = false;
-    // 5.
+    // 5. The hand animation's old hand is emptied here too once it lands.
     redeal_t = -10;
     keep_slide.clear();
     keep_sel.clear();
@@ -323,7 +323,7 @@ void Main::_reset_view(GameState ng) {
     }
     disp_clock = static_cast<double>(shown->clock);
     sdisp.clear();
-    // 8.
+    // 8. The last action's record is emptied here too once the staging lands.
     enemy_card.clear();
     paused = false;
 }
