@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -140,7 +139,8 @@ void Music::set_intensity(double x) {
 }
 
 double Music::tension(const std::array<int64_t, 2>& hull, const std::array<int64_t, 2>& gold, bool high_stakes) {
-    double top = -std::numeric_limits<double>::infinity();
+    // Danger starts at none: a ship above its full hull is no calmer than calm.
+    double top = 0.0;
     for (int s = 0; s < 2; ++s) {
         top = std::max(top, 1.0 - static_cast<double>(hull[static_cast<size_t>(s)]) / 30.0);
         top = std::max(top, static_cast<double>(gold[static_cast<size_t>(s)]) / 50.0);

@@ -352,14 +352,9 @@ Main::MusicWish Main::_music_wish() const {
     if (!demo && game_kind == "campagne" && settings.camp_round >= 2) eye = true;
     MusicWish w;
     w.track = eye || shown->clock >= shown->storm_at - 6 ? "tempete" : "battle";
-    // Real division: a hull of 29 is a little danger, not all of it.
-    double danger = eye ? 0.4 : 0.0;
-    for (int s = 0; s < 2; ++s) {
-        const auto& ship = shown->ship(s);
-        danger = std::max({danger, 1.0 - static_cast<double>(ship.coque) / 30.0,
-                           static_cast<double>(ship.gold) / 50.0});
-    }
-    w.intensity = std::clamp(0.2 + danger, 0.0, 1.0);
+    const auto& a = shown->ship(0);
+    const auto& b = shown->ship(1);
+    w.intensity = Music::tension({a.coque, b.coque}, {a.gold, b.gold}, eye);
     return w;
 }
 

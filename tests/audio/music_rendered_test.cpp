@@ -247,7 +247,7 @@ TEST(MusicTension, RealDivisions) {
         {{0, 30}, {0, 0}, false, 1.0},            {{30, 30}, {0, 0}, true, 0.6},
         {{30, 30}, {40, 0}, true, 1.0},           {{40, 45}, {0, 0}, false, 0.2},
         {{-5, 30}, {0, 0}, false, 1.0},           {{30, 30}, {1, 0}, false, 0.22},
-        {{60, 45}, {-10, -5}, false, 0.1},  // the greatest term, even when every one is below 0
+        {{60, 45}, {-10, -5}, false, 0.2},  // danger never falls below none
     };
     for (const auto& k : cases)
         EXPECT_NEAR(Music::tension(k.hull, k.gold, k.high), k.want, 1e-12)
