@@ -156,39 +156,10 @@ TEST(Effects, RedHotShotAndSabotage) {
     EXPECT_EQ(s.overboard.size(), 2u);
 }
 
+
 // The match generator's steps, replayed on a second generator in the order the
 // rules take them: any reordering, extra or missing step desynchronises two
 // machines, so each case checks the values drawn and the generator state after.
-namespace {
-struct Replay {
-    GameState r;
-    explicit Replay(const GameState& g) { r.rng = g.rng; }
-    std::int64_t ri(std::int64_t a, std::int64_t b) { return r.ri(a, b); }
-    // A hole's own steps: its offset, then a plank half the time (x offset, shape).
-    struct Hole {
-        int dx;
-        bool plank;
-        std::int64_t off = 0, shape = 0;
-    };
-    Hole hole() {
-        Hole h{static_cast<int>(ri(-5, 5)), r.rand() < 0.5};
-        if (h.plank) {
-            h.off = ri(-8, 8);
-            h.shape = ri(0, 7);
-        }
-        return h;
-    }
-};
-
-const EventRecord& nth(const GameState& g, Ev k, int n = 0) {
-    for (const EventRecord& e : g.events)
-        if (e.k == k && n-- == 0) return e;
-    static const EventRecord none{};
-    ADD_FAILURE() << "missing event " << ev_name(k);
-    return none;
-}
-}  // namespace
-
 TEST(EffectDraws, BowChaserHoleAndPlank) {
     int planks = 0;
     for (std::int64_t seed = 1; seed <= 12; ++seed) {
