@@ -26,6 +26,57 @@ ActionRecord random_action(const GameState& g, std::mt19937_64& r) {
     return a;
 }
 
+// The scene fields of a full state follow its rules values after every step.
+void check_scene(const GameState& g, int side) {
+    const ShipRecord& s = g.ship(side);
+    ASSERT_EQ(s.water, std::clamp<std::int64_t>(GameState::water_level(s.coque), 0, 13));
+    ASSERT_EQ(s.chests, std::min<std::int64_t>(5, s.gold / 10));
+    ASSERT_EQ(s.coins, s.gold >= 50 ? 9 : s.gold % 10);
+    for (const auto& [m, at, low] : GameState::MAST_STEPS) {
+        const int goal = s.coque <= at ? low : 2;
+        if (s.jury[m]) {
+            ASSERT_EQ(s.masts[m], 1) << m;
+            ASSERT_GT(goal, 0) << m;
+        } else {
+            ASSERT_EQ(s.masts[m], goal) << m;
+        }
+        for (int l = 0; l < 3; ++l) {
+            const int sail = s.sails[3 * m + l];
+            if (s.masts[m] == 0) {
+                ASSERT_EQ(sail, S_GONE);
+            } else if (!s.jury[m] || l == 0) {
+                ASSERT_NE(sail, S_GONE) << m << "/" << l;
+            }
+        }
+    }
+    for (int gun : s.guns) {
+        if (s.charge > 0) {
+            ASSERT_TRUE(gun == C_DOUBLE || gun == C_NONE);
+        } else {
+            ASSERT_NE(gun, C_DOUBLE);
+        }
+    }
+    for (int c = 0; c < 8; ++c) {
+        if (s.fire == 0) {
+            ASSERT_EQ(s.fires[c], 0) << c;
+        }
+        ASSERT_LE(s.fires[c], 2);
+    }
+    std::array<int, 12> gunners{};
+    for (const SailorRecord& c : s.crew) {
+        switch (c.post) {
+        case GUN:
+            ASSERT_LT(static_cast<std::size_t>(c.index), s.ports.size());
+            ASSERT_EQ(++gunners[static_cast<std::size_t>(c.index)], 1);
+            break;
+        case RIG: case TOP: ASSERT_GT(s.masts[static_cast<std::size_t>(c.index)], 0); break;
+        case DECK: ASSERT_TRUE(c.index >= 1 && c.index <= 6); break;
+        default: break;
+        }
+        for (const SwimmerRecord& w : g.overboard) ASSERT_NE(w.id, c.id);
+    }
+}
+
 void check_invariants(const GameState& g, const std::array<std::size_t, 2>& cards) {
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);
@@ -74,6 +125,7 @@ void check_invariants(const GameState& g, const std::array<std::size_t, 2>& card
         for (CardId c : g.hands[side]) {
             ASSERT_EQ(g.can_play(side, c), g.winner < 0 && g.why_not(side, c).empty()) << Cards::key(c);
         }
+        check_scene(g, side);
     }
     ASSERT_LE(g.debris.size(), 24u);
     ASSERT_LE(g.log.size(), 40u);
