@@ -50,6 +50,57 @@ TEST(Effects, EmptyGunsStillFireOne) {
     EXPECT_EQ(g.events[0].p, 4);  // the first port of the upper deck
 }
 
+// With every gun empty, each gun card still fires one: the first port of the
+// deck it asks for whose gun exists, loaded or not.
+TEST(Effects, EmptyGunsFireTheFirstOfTheirDeck) {
+    struct Case {
+        const char* id;
+        int port;       // every gun there but empty
+        int port_none;  // with the first gun of each deck gone as well
+    };
+    const Case cases[] = {
+        {"fulgade", 0, 1}, {"rouges", 0, 1}, {"rames", 4, 5}, {"mitraille", 4, 5}, {"grace", 0, 1}};
+    for (const Case& c : cases) {
+        for (const bool gone : {false, true}) {
+            SCOPED_TRACE(std::string(c.id) + (gone ? " without first guns" : ""));
+            GameState g = seven_guns();
+            for (int& gun : g.ships[0].guns) gun = C_EMPTY;
+            if (gone) {
+                g.ships[0].guns[0] = C_NONE;
+                g.ships[0].guns[4] = C_NONE;
+            }
+            RulesProbe::effect(g, 0, card(c.id), 3);
+            ASSERT_EQ(count_kind(g, Ev::shot), 1);
+            EXPECT_EQ(g.events[0].p, gone ? c.port_none : c.port);
+            EXPECT_EQ(g.ship(0).guns[static_cast<std::size_t>(g.events[0].p)], C_EMPTY);
+        }
+    }
+}
+
+// Leak holes pushed out of the list by sixteen newer ones: the leaks still
+// close, one by one, with no "patch" of a lower hole.
+TEST(Effects, LeaksCloseWhenTheirHolesAreGone) {
+    struct Case {
+        const char* id;
+        std::int64_t v;
+        std::int64_t leaks_before, leaks_after;
+    };
+    for (const Case& c : {Case{"calfats", 7, 2, 0}, Case{"calfats", 7, 3, 0}, Case{"charpentier", 4, 2, 1}}) {
+        SCOPED_TRACE(c.id);
+        GameState g = quiet();
+        ShipRecord& s = g.ships[0];
+        s.coque = 20;
+        s.leaks = c.leaks_before;
+        s.holes.clear();
+        for (int i = 0; i < 16; ++i) s.holes.push_back(HoleRecord{1 + i % 6, 1, 1, 0});
+        RulesProbe::effect(g, 0, card(c.id), c.v);
+        EXPECT_EQ(s.leaks, c.leaks_after);
+        EXPECT_EQ(count_kind(g, Ev::patch), 0);
+        EXPECT_EQ(s.coque, 20 + c.v);
+        EXPECT_EQ(s.holes.size(), 16u);
+    }
+}
+
 TEST(Effects, GrapeshotWithoutVictims) {
     GameState g = quiet();
     ShipRecord& e = g.ships[1];
