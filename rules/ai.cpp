@@ -196,36 +196,6 @@ void shuffle_with(AiRandom& r, List& list) {
     }
 }
 
-// The deciding side knows the number and families of the other side's kept
-// cards, not the cards themselves: deal them afresh.
-void deal_hidden(GameState& g, int side, AiRandom& r) {
-    shuffle_with(r, g.decks[side]);
-    const int o = 1 - side;
-    FixedVec<int, 8> fams;
-    each_kept(g, o, [&](CardId c) { fams.push_back(Cards::fam(c)); });
-    const std::size_t hand_size = g.hands[o].size();
-    CardList pool = g.hands[o];
-    for (CardId c : g.decks[o]) pool.push_back(c);
-    shuffle_with(r, pool);
-    CardList hand;
-    for (int f : fams) {
-        for (std::size_t i = 0; i < pool.size(); ++i)
-            if (Cards::fam(pool[i]) == f) {
-                hand.push_back(pool[i]);
-                pool.erase_at(i);
-                break;
-            }
-    }
-    g.kept[o].clear();
-    for (std::size_t i = 0; i < hand.size(); ++i) g.kept[o].push_back(static_cast<int>(i));
-    while (hand.size() < hand_size && !pool.empty()) {
-        hand.push_back(pool.back());
-        pool.pop_back();
-    }
-    g.hands[o] = hand;
-    g.decks[o] = pool;
-}
-
 double rollout(GameState& g, int decider, const std::atomic<bool>& cancel) {
     for (int d = 0; d < Ai::DEPTH && g.winner < 0 && !cancel.load(std::memory_order_relaxed); ++d) {
         const int s = g.current;
@@ -252,6 +222,37 @@ std::int64_t steady_ms() {
 }
 
 }  // namespace
+
+// The deciding side knows the number and families of the other side's kept
+// cards, not the cards themselves: deal them afresh.
+void Ai::deal_hidden(GameState& g, int side, AiRandom& r) {
+    if (side != 0 && side != 1) return;
+    shuffle_with(r, g.decks[side]);
+    const int o = 1 - side;
+    FixedVec<int, 8> fams;
+    each_kept(g, o, [&](CardId c) { fams.push_back(Cards::fam(c)); });
+    const std::size_t hand_size = g.hands[o].size();
+    CardList pool = g.hands[o];
+    for (CardId c : g.decks[o]) pool.push_back(c);
+    shuffle_with(r, pool);
+    CardList hand;
+    for (int f : fams) {
+        for (std::size_t i = 0; i < pool.size(); ++i)
+            if (Cards::fam(pool[i]) == f) {
+                hand.push_back(pool[i]);
+                pool.erase_at(i);
+                break;
+            }
+    }
+    g.kept[o].clear();
+    for (std::size_t i = 0; i < hand.size(); ++i) g.kept[o].push_back(static_cast<int>(i));
+    while (hand.size() < hand_size && !pool.empty()) {
+        hand.push_back(pool.back());
+        pool.pop_back();
+    }
+    g.hands[o] = hand;
+    g.decks[o] = pool;
+}
 
 ActionRecord Ai::choose(const GameState& g, int side, int level) { return choose(g, side, level, AiContext{}); }
 
@@ -292,7 +293,7 @@ ActionRecord Ai::choose(const GameState& g, int side, int level, const AiContext
                 }
                 GameState c = g.sim_clone();
                 c.rng = rnd.uniform(1, 2147483647);
-                deal_hidden(c, side, rnd);
+                Ai::deal_hidden(c, side, rnd);
                 apply(c, side, scored[i].a);
                 total[i] += rollout(c, side, stop);
                 runs[i] += 1;

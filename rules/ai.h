@@ -96,6 +96,10 @@ struct Ai {
     static std::vector<std::int64_t> keep_for(const GameState& g, int side, const ActionRecord& a,
                                               bool strong);
     static double evaluate(const GameState& g, int side, bool strong);
+    // On a copy, for the deciding side: shuffles its own deck and deals the
+    // other side's hand and deck afresh, keeping only what side can know (the
+    // hand's size and the families of the kept cards, which come first).
+    static void deal_hidden(GameState& g, int side, AiRandom& r);
     static double ship_value(const GameState& g, int side, bool strong);
     static double exposure(const GameState& g, int side);
 };

@@ -298,3 +298,49 @@ TEST(Ai, ShipValueTerms) {
         EXPECT_NEAR(Ai::ship_value(g, 0, false) - plain0, c.plain, 1e-9) << c.what;
     }
 }
+
+TEST(Ai, DealingTheHiddenCardsKeepsWhatTheSideCanKnow) {
+    // The other side's kept cards, as hand indices; a goélette keeps two.
+    const std::vector<std::vector<int>> kepts = {{}, {0}, {3}, {2, 6}, {0, 7}};
+    std::vector<CardId> (*sorted)(std::vector<CardId>) = [](std::vector<CardId> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (const std::vector<int>& keep : kepts) {
+        GameState g = GameState::new_game(8, 0);
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(Ai::apply(g, g.current, ActionRecord::pass()));
+        ASSERT_EQ(g.hands[1].size(), 8u);
+        g.kept[1].clear();
+        for (int i : keep) g.kept[1].push_back(i);
+        const GameState before = g.clone();
+        bool own_moved = false, other_moved = false;
+        for (std::uint64_t seed = 0; seed < 12; ++seed) {
+            SCOPED_TRACE(::testing::Message() << keep.size() << " kept, seed " << seed);
+            GameState c = g.sim_clone();
+            AiRandom r(seed);
+            Ai::deal_hidden(c, 0, r);
+            // The own hand stays; the own deck is the same cards in another order.
+            EXPECT_EQ(c.hands[0], before.hands[0]);
+            EXPECT_EQ(c.kept[0], before.kept[0]);
+            EXPECT_EQ(sorted(cards_of(c.decks[0])), sorted(cards_of(before.decks[0])));
+            own_moved = own_moved || !(c.decks[0] == before.decks[0]);
+            // The other side: as many cards in hand, the same cards in all, the
+            // kept families first and kept, nothing taken from the discards.
+            EXPECT_EQ(c.hands[1].size(), before.hands[1].size());
+            std::vector<CardId> all = cards_of(c.hands[1]), was = cards_of(before.hands[1]);
+            for (CardId x : c.decks[1]) all.push_back(x);
+            for (CardId x : before.decks[1]) was.push_back(x);
+            EXPECT_EQ(sorted(all), sorted(was));
+            ASSERT_EQ(c.kept[1].size(), keep.size());
+            for (std::size_t j = 0; j < keep.size(); ++j) {
+                EXPECT_EQ(c.kept[1][j], static_cast<int>(j));
+                EXPECT_EQ(Cards::fam(c.hands[1][j]), Cards::fam(before.hands[1][static_cast<std::size_t>(keep[j])]));
+            }
+            EXPECT_EQ(c.discards, before.discards);
+            EXPECT_EQ(c.rng, before.rng);  // the match's generator is not drawn from
+            other_moved = other_moved || !(c.hands[1] == before.hands[1]);
+        }
+        EXPECT_TRUE(own_moved);
+        EXPECT_TRUE(other_moved);
+    }
+}
