@@ -52,6 +52,10 @@ TEST(SfxSynth, ExactSamples) {
     } cases[] = {
         {"click", 0, 0},
         {"click", 11, 4769},  // the peak: attack just over, phase still below one half
+        // The phase moves on before the sample is read: 101 steps of 880 Hz
+        // are just past four whole turns (+1); read first, 100 steps fall
+        // just short of them and the square would be at -1.
+        {"click", 100, 3729},
         {"card", 0, 0},
         {"hammer", 982, 3100},  // a 0 Hz note: the square held at +1
     };
