@@ -21,6 +21,7 @@ TEST(Ai, ApplyRefusalsChangeNothing) {
         ActionRecord::play(-1),
         ActionRecord::play(INT64_MIN),
         ActionRecord{ActionRecord::PLAY, 8, std::vector<std::int64_t>{0}},
+        ActionRecord{static_cast<ActionRecord::Kind>(7), 0, std::vector<std::int64_t>{0}},  // neither kind
     };
     for (const ActionRecord& a : cases) {
         GameState g = quiet();
@@ -56,10 +57,10 @@ TEST(Ai, ActionsListEachIdOnce) {
     EXPECT_EQ(Ai::actions(g, 0, false).size(), 2u);
 }
 
-TEST(Ai, LevelZeroAvoidsLosingMoves) {
+TEST(Ai, NoLevelTakesALosingMove) {
     // Hull 1 with a leak: every move but the carpenter sinks the ship in its own
     // phase. Four moves (three cards and the pass) put the last loser at the
-    // fourth place, counted from 1, which must be read inside the list.
+    // fourth place, counted from 1, which level 0 must read inside the list.
     const CardList hands[] = {
         CardList{card("chasse"), card("mitraille"), card("charpentier")},
         CardList{card("chasse"), card("mitraille"), card("charpentier"), card("cale")},
@@ -70,12 +71,13 @@ TEST(Ai, LevelZeroAvoidsLosingMoves) {
         g.ships[0].leaks = 1;
         g.hands[0] = hand;
         ASSERT_EQ(Ai::actions(g, 0).size(), hand.size() + 1);
-        for (std::uint64_t seed = 0; seed < 40; ++seed) {
-            AiRandom r(seed);
-            const ActionRecord a = Ai::choose(g, 0, 0, seeded(r));
-            EXPECT_EQ(a.kind, ActionRecord::PLAY);
-            EXPECT_EQ(a.hi, 2);
-        }
+        for (int level = 0; level <= 2; ++level)
+            for (std::uint64_t seed = 0; seed < (level == 0 ? 40u : 4u); ++seed) {
+                AiRandom r(seed);
+                const ActionRecord a = Ai::choose(g, 0, level, seeded(r));
+                EXPECT_EQ(a.kind, ActionRecord::PLAY) << level;
+                EXPECT_EQ(a.hi, 2) << level;
+            }
     }
 }
 
@@ -343,4 +345,49 @@ TEST(Ai, DealingTheHiddenCardsKeepsWhatTheSideCanKnow) {
         EXPECT_TRUE(own_moved);
         EXPECT_TRUE(other_moved);
     }
+}
+
+TEST(Ai, KeepWeighsACardAsIfItsPriceWerePaid) {
+    // No gold now: the diver (cost 2) is still worth keeping, since the next hand
+    // may pay for it; a song with a full crew never plays and is never kept.
+    GameState g = quiet();
+    g.ships[0].gold = 0;
+    g.ships[0].moral = 30;
+    g.hands[0] = CardList{card("chanson"), card("plongeur"), card("chanson")};
+    g.kept[0].clear();
+    ASSERT_FALSE(g.can_play(0, card("plongeur")));
+    for (bool strong : {false, true}) {
+        EXPECT_EQ(Ai::keep_for(g, 0, ActionRecord::pass(), strong), (std::vector<std::int64_t>{1})) << strong;
+    }
+}
+
+TEST(Ai, LevelZeroSpreadsOverTheFourBest) {
+    // Half the time the best, else one of the first four alike: 5/8 for the best,
+    // 1/8 for each of the next three, never a lower one.
+    const GameState g = quiet();
+    std::vector<std::pair<ActionRecord, double>> ranked;
+    for (const ActionRecord& a : Ai::actions(g, 0)) {
+        GameState c = g.sim_clone();
+        ASSERT_TRUE(Ai::apply(c, 0, a));
+        ranked.emplace_back(a, Ai::evaluate(c, 0, false));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+    ASSERT_GE(ranked.size(), 6u);
+    ASSERT_LT(ranked.front().second, 1000.0);
+    ASSERT_GT(ranked[3].second, -1000.0);
+    ASSERT_GT(ranked[0].second, ranked[1].second);  // the places are told apart
+    ASSERT_GT(ranked[3].second, ranked[4].second);
+    constexpr int runs = 800;
+    std::vector<int> at(ranked.size(), 0);
+    for (std::uint64_t seed = 0; seed < runs; ++seed) {
+        AiRandom r(seed);
+        const ActionRecord a = Ai::choose(g, 0, 0, seeded(r));
+        std::size_t k = 0;
+        while (k < ranked.size() && !(ranked[k].first.kind == a.kind && ranked[k].first.hi == a.hi)) ++k;
+        ASSERT_LT(k, ranked.size());
+        ++at[k];
+    }
+    EXPECT_NEAR(at[0] / double(runs), 0.625, 0.06);
+    for (std::size_t k = 1; k < 4; ++k) EXPECT_NEAR(at[k] / double(runs), 0.125, 0.045) << k;
+    for (std::size_t k = 4; k < at.size(); ++k) EXPECT_EQ(at[k], 0) << k;
 }
