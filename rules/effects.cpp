@@ -2,22 +2,11 @@
 // the effects share. Random steps are taken in the order the rules give them.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "rules/game_state.h"
 
 namespace {
-std::string fmt(const char* f, long long a) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, f, a);
-    return buf;
-}
-std::string fmt_name(const char* f, std::string_view name, long long a) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, f, std::string(name).c_str(), a);
-    return buf;
-}
 // A new gun-smoke cloud; the oldest goes when the list is full.
 void puff(decltype(GameState::smoke)& smoke, int side) {
     if (smoke.full()) smoke.erase_at(0);
@@ -239,7 +228,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         _shot_ev(side, -1, e, at, true, "ball");
         puff(smoke, side);
         _damage(e, v, side);
-        if (!lite) _log(side, fmt("tire en chasse : %lld dégâts", v));
+        _log(side, "tire en chasse : %lld dégâts", v);
         break;
     }
     case Eff::dmg_leak: {
@@ -248,7 +237,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         _volley(side, e, guns, hits, 1, "ball");
         _damage(e, v, side);
         _open_leak(e);
-        if (!lite) _log(side, fmt("tire une fulgade : %lld dégâts et une voie d'eau", v));
+        _log(side, "tire une fulgade : %lld dégâts et une voie d'eau", v);
         break;
     }
     case Eff::dmg_moral: {
@@ -257,7 +246,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         _damage(e, v, side);
         _tear(e, 2);
         _moral(e, -RAMES_CREW);
-        if (!lite) _log(side, fmt("tire à boulets ramés : %lld dégâts, 2 marins tués", v));
+        _log(side, "tire à boulets ramés : %lld dégâts, 2 marins tués", v);
         break;
     }
     case Eff::emoral: {
@@ -275,7 +264,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         }
         puff(smoke, side);
         _moral(e, -v, "mitraille", ids);
-        if (!lite) _log(side, fmt("tire à mitraille : %lld marins ennemis tués", v));
+        _log(side, "tire à mitraille : %lld marins ennemis tués", v);
         break;
     }
     case Eff::dmg_fire: {
@@ -289,19 +278,19 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
             foe.fires[c] = 2;
             _emit(EventRecord{.k = Ev::ignite, .s = e, .cell = c});
         }
-        if (!lite) _log(side, fmt("tire à boulets rouges : %lld dégâts, le feu à bord", v));
+        _log(side, "tire à boulets rouges : %lld dégâts, le feu à bord", v);
         break;
     }
     case Eff::moral:
         if (r.id == "rhum" && own.rum < 4) own.rum += 1;
         _moral(side, v);
         _emit(EventRecord{.k = Ev::cheer, .s = side});
-        if (!lite) _log(side, fmt_name("%s : %lld marins recrutés", r.name, v));
+        _log(side, "%s : %lld marins recrutés", r.name, v);
         break;
     case Eff::emoral_self:
         _moral(e, -v, "peur");
         _moral(side, 1);
-        if (!lite) _log(side, fmt("hisse le pavillon noir : %lld marins ennemis désertent", v));
+        _log(side, "hisse le pavillon noir : %lld marins ennemis désertent", v);
         break;
     case Eff::steal: {
         pos[side] = 1 - pos[e];
@@ -317,32 +306,32 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         _add_gold(side, n);
         stats[side].stolen += n;
         _emit(EventRecord{.k = Ev::loot, .s = side, .n = n});
-        if (!lite) _log(side, fmt("pille l'ennemi : %lld or volés", n));
+        _log(side, "pille l'ennemi : %lld or volés", n);
         break;
     }
     case Eff::gold:
         if (r.id == "plongeur") _emit(EventRecord{.k = Ev::dive, .s = side, .x = wreck_x});
         else _emit(EventRecord{.k = Ev::coins, .s = side});
         _add_gold(side, v);
-        if (!lite) _log(side, fmt_name("%s : +%lld or", r.name, v));
+        _log(side, "%s : +%lld or", r.name, v);
         break;
     case Eff::repair:
         _repair(side, v);
         _close_leaks(side, 1);
-        if (!lite) _log(side, fmt("répare : coque +%lld", v));
+        _log(side, "répare : coque +%lld", v);
         break;
     case Eff::dmg_finish: {
         const auto guns = _guns_for(side, 0, 2);
         _volley(side, e, guns, std::min<std::int64_t>(1 + foe.leaks, static_cast<std::int64_t>(guns.size())), 0, "ball");
         _damage(e, v, side);
-        if (!lite) _log(side, fmt("achève les voies d'eau : %lld dégâts", v));
+        _log(side, "achève les voies d'eau : %lld dégâts", v);
         break;
     }
     case Eff::sabotage: {
         const std::int64_t n = _drop_kept(e);
         _emit(EventRecord{.k = Ev::sabotage, .s = e, .n = n});
         _moral(e, -v, "peur");
-        if (!lite) _log(side, fmt("sabote l'ennemi : %lld marins perdus, cartes gardées perdues", v));
+        _log(side, "sabote l'ennemi : %lld marins perdus, cartes gardées perdues", v);
         break;
     }
     case Eff::charge:
@@ -354,7 +343,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         own.nets = true;
         _moral(side, v);
         _emit(EventRecord{.k = Ev::nets, .s = side});
-        if (!lite) _log(side, fmt("tend ses filets : %lld marins recrutés", v));
+        _log(side, "tend ses filets : %lld marins recrutés", v);
         break;
     case Eff::douse: {
         const bool burned = own.fire > 0;
@@ -363,7 +352,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
             _emit(EventRecord{.k = Ev::douse, .s = side});
         }
         _repair(side, v);
-        if (!lite) _log(side, fmt(burned ? "éteint l'incendie : coque +%lld" : "lave le pont : coque +%lld", v));
+        _log(side, burned ? "éteint l'incendie : coque +%lld" : "lave le pont : coque +%lld", v);
         break;
     }
     case Eff::dmg_burn: {
@@ -371,7 +360,7 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         _shot_ev(side, -1, e, {at.x, Geo::DECK_Y - 2.0}, true, "bomb");
         puff(smoke, side);
         _damage(e, v, side);
-        if (!lite) _log(side, fmt("tire au mortier : %lld dégâts", v));
+        _log(side, "tire au mortier : %lld dégâts", v);
         break;
     }
     case Eff::emoral_low: {
@@ -380,23 +369,23 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         for (int ci : victims) ids.push_back(foe.crew[ci].id);
         _emit(EventRecord{.k = Ev::snipe, .s = side, .ids = ids});
         _moral(e, -v, "mitraille", ids);
-        if (!lite) _log(side, fmt("fait tirer ses tireurs : %lld marins ennemis tués", v));
+        _log(side, "fait tirer ses tireurs : %lld marins ennemis tués", v);
         break;
     }
     case Eff::pump:
         _emit(EventRecord{.k = Ev::pump, .s = side});
         _repair(side, v);
-        if (!lite) _log(side, fmt("pompe l'eau des cales : coque +%lld", v));
+        _log(side, "pompe l'eau des cales : coque +%lld", v);
         break;
     case Eff::hull:
         if (r.id == "gaffe") _fish(side);
         _repair(side, v);
-        if (!lite) _log(side, fmt_name("%s : coque +%lld", r.name, v));
+        _log(side, "%s : coque +%lld", r.name, v);
         break;
     case Eff::repair_all:
         _repair(side, v);
         _close_leaks(side, 3);
-        if (!lite) _log(side, fmt("calfate : coque +%lld, voies d'eau fermées", v));
+        _log(side, "calfate : coque +%lld, voies d'eau fermées", v);
         break;
     }
 }

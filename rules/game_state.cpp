@@ -1,6 +1,7 @@
 #include "rules/game_state.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "rules/ship_look.h"
@@ -388,6 +389,20 @@ void GameState::_log(int side, std::string_view line) {
     if (lite) return;
     log.push_back(LogLine{side, std::string(line)});
     if (log.size() > 40) log.erase(log.begin());
+}
+
+void GameState::_log(int side, const char* f, long long n) {
+    if (lite) return;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, f, n);
+    _log(side, std::string_view(buf));
+}
+
+void GameState::_log(int side, const char* f, std::string_view name, long long n) {
+    if (lite) return;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, f, std::string(name).c_str(), n);
+    _log(side, std::string_view(buf));
 }
 
 void GameState::_hist(int side) {

@@ -429,6 +429,10 @@ private:
     std::string _ship_name();
     void _apply_setup(const Setup& setup);
     void _log(int side, std::string_view line);  // a light state keeps none
+    // A line with one number ("%lld"), or with the card's name ("%s") before
+    // it: a light state formats nothing.
+    void _log(int side, const char* f, long long n);
+    void _log(int side, const char* f, std::string_view name, long long n);
     void _hist(int side);
     void _emit(const EventRecord& e) { events.push_back(e); }
 

@@ -29,11 +29,7 @@ void GameState::_ship_phase(int side) {
         const std::int64_t n = s.leaks;
         s.coque = std::max<std::int64_t>(0, s.coque - n);
         _emit(EventRecord{.k = Ev::water, .s = side, .n = n});
-        if (!lite) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "prend l'eau : coque -%lld", static_cast<long long>(n));
-            _log(side, buf);
-        }
+        _log(side, "prend l'eau : coque -%lld", n);
     }
     if (s.fire > 0) {
         s.fire -= 1;
@@ -45,7 +41,7 @@ void GameState::_ship_phase(int side) {
             s.fires[c] = static_cast<int>(std::min<std::int64_t>(s.fires[c], s.fire));
             if (s.fires[c] == 0) s.scorch[c] += 1;
         }
-        if (!lite) _log(side, "brûle : coque -1, un marin perdu");
+        _log(side, "brûle : coque -1, un marin perdu");
     }
     if (clock >= storm_at) {
         const std::int64_t n = 1 + (clock - storm_at) / 6;

@@ -1,17 +1,8 @@
 // The turn cycle: hands, turn starts, plays, passes, turn ends and victory.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "rules/game_state.h"
-
-namespace {
-std::string fmt(const char* f, long long a) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, f, a);
-    return buf;
-}
-}  // namespace
 
 // ---- Hands ----------------------------------------------------------------------
 
@@ -211,7 +202,7 @@ bool GameState::pass_turn(int side) {
     s.last_fam = -1;
     s.last_card = NO_CARD;
     _emit(EventRecord{.k = Ev::pass, .s = side, .n = got});
-    _log(side, fmt("passe (+%lld or)", got));
+    _log(side, "passe (+%lld or)", got);
     if (!preview) _redeal(side);
     _sync_decor(side);
     _check();

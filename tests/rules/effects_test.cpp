@@ -341,3 +341,63 @@ TEST(EffectDraws, BoatHookChestAndMortar) {
     EXPECT_EQ(shot.ammo, "bomb");
     EXPECT_EQ(m.rng, e.r.rng);
 }
+
+// Each effect ends with its log line; a light copy writes none.
+TEST(Effects, LogLines) {
+    struct Case {
+        const char* id;
+        std::int64_t v;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"chasse", 5, "tire en chasse : 5 dégâts"},
+        {"fulgade", 6, "tire une fulgade : 6 dégâts et une voie d'eau"},
+        {"rames", 3, "tire à boulets ramés : 3 dégâts, 2 marins tués"},
+        {"mitraille", 4, "tire à mitraille : 4 marins ennemis tués"},
+        {"rouges", 5, "tire à boulets rouges : 5 dégâts, le feu à bord"},
+        {"chanson", 3, "Chanson : 3 marins recrutés"},
+        {"pavillon", 2, "hisse le pavillon noir : 2 marins ennemis désertent"},
+        {"abordage", 3, "pille l'ennemi : 3 or volés"},
+        {"cale", 6, "Fond de cale : +6 or"},
+        {"charpentier", 4, "répare : coque +4"},
+        {"grace", 3, "achève les voies d'eau : 3 dégâts"},
+        {"sabotage", 2, "sabote l'ennemi : 2 marins perdus, cartes gardées perdues"},
+        {"double", 0, "charge double : sa prochaine carte Canons compte double"},
+        {"filets", 2, "tend ses filets : 2 marins recrutés"},
+        {"seaux", 2, "lave le pont : coque +2"},
+        {"mortier", 5, "tire au mortier : 5 dégâts"},
+        {"tireurs", 2, "fait tirer ses tireurs : 2 marins ennemis tués"},
+        {"pompes", 1, "pompe l'eau des cales : coque +1"},
+        {"gaffe", 1, "Gaffe : coque +1"},
+        {"calfats", 7, "calfate : coque +7, voies d'eau fermées"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        GameState g = quiet();
+        g.ships[0].coque = 20;
+        const std::size_t lines = g.log.size();
+        RulesProbe::effect(g, 0, card(c.id), c.v);
+        ASSERT_EQ(g.log.size(), std::min<std::size_t>(40, lines + 1));
+        EXPECT_EQ(g.log.back().side, 0);
+        EXPECT_EQ(g.log.back().line, c.line);
+
+        GameState l = quiet().sim_clone();
+        RulesProbe::effect(l, 0, card(c.id), c.v);
+        EXPECT_TRUE(l.log.empty());
+    }
+    GameState f = quiet();
+    f.ships[0].fire = 2;
+    RulesProbe::effect(f, 0, card("seaux"), 2);
+    EXPECT_EQ(f.log.back().line, "éteint l'incendie : coque +2");
+
+    // The phase's own lines, and a pass's.
+    GameState p = quiet();
+    p.ships[0].leaks = 2;
+    p.ships[0].fire = 1;
+    ASSERT_TRUE(p.pass_turn(0));
+    std::vector<std::string> got;
+    for (const LogLine& l : p.log) got.push_back(l.line);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>(got.end() - 3, got.end())),
+              (std::vector<std::string>{"passe (+1 or)", "prend l'eau : coque -2", "brûle : coque -1, un marin perdu"}));
+}
