@@ -174,6 +174,29 @@ TEST(NewGame, NamesAndGold) {
     EXPECT_EQ(kinds(w), (std::vector<std::string>{"end"}));
 }
 
+TEST(NewGame, NameRedrawsSideZeroFirst) {
+    // Drawn names that clash, with the generator state after the whole build:
+    // each redraw takes two steps, side 0 redraws before side 1 looks at it.
+    const struct {
+        std::int64_t seed;
+        const char *name0, *name1;
+        std::int64_t rng;
+    } cases[] = {
+        {551, "Le Dragon Sanglant", "La Baleine Maudite", 1778009430},  // both drew this one
+        {36609, "La Gorgone Pâle", "Le Kraken Hardi", 1913785739},      // both drew it; two redraws
+        {6729, "La Mouette Ivre", "La Bourrasque Dorée", 1051028387},   // two campaign ships
+        {31086, "Le Dragon des Brumes", "La Perle Hardie", 1549268346}, // a campaign ship twice
+        {183, "L'Espadon Fou", "Le Loup Noir", 773232263},              // "La Perle Pâle" first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const GameState g = GameState::new_game(c.seed, 0);
+        EXPECT_EQ(g.ship(0).name.view(), c.name0);
+        EXPECT_EQ(g.ship(1).name.view(), c.name1);
+        EXPECT_EQ(g.rng, c.rng);
+    }
+}
+
 TEST(NewGame, Copies) {
     GameState g = GameState::new_game(11);
     for (int i = 0; i < 40; ++i) g.log.push_back({0, "ligne"});
