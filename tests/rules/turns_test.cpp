@@ -124,6 +124,29 @@ TEST(Turns, HistoryAddsOnlyChanges) {
     EXPECT_EQ(g.hist.size(), n + 2);
 }
 
+// A real end of turn that moves no hull, gold or counter count: Double charge
+// played at 50 gold while the enemy, also at 50, must wait a turn.
+TEST(Turns, QuietEndOfTurnAddsNoHistory) {
+    GameState g = quiet();
+    g.ships[0].gold = 50;
+    g.ships[1].gold = 50;
+    g.ships[1].hold = true;
+    g.hands[0][0] = card("double");
+    RulesProbe::hist(g, 0);
+    const std::size_t n = g.hist.size();
+    ASSERT_TRUE(g.play(0, 0));
+    EXPECT_EQ(g.hist.size(), n);
+    EXPECT_EQ(g.turns_played[0], 1);
+    EXPECT_EQ(kinds(g), (std::vector<std::string>{"card", "charge", "phase", "cap", "hold"}));
+    EXPECT_EQ(g.winner, -1);
+    // The next change is recorded: side 1 passes with nothing to gain, but the
+    // match ends at side 0's start ("butin") with its own entry.
+    ASSERT_TRUE(g.pass_turn(1));
+    EXPECT_EQ(g.winner, 0);
+    EXPECT_EQ(g.hist.size(), n);  // hulls, golds and counters never moved
+    EXPECT_EQ(kinds(g), (std::vector<std::string>{"pass", "phase", "chest_up", "cap", "end"}));  // a chest at clock 2
+}
+
 TEST(Turns, BothSunkTheSideToPlayWins) {
     GameState g = quiet();
     g.ships[0].coque = 0;
