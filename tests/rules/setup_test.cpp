@@ -88,3 +88,35 @@ TEST(Setup, StormSetting) {
     const GameState h = GameState::new_game(4, 0, json::parse(R"({"storm_at":-9223372036854775807})"));
     EXPECT_LE(h.storm_at, 0);
 }
+
+TEST(Setup, LookKeysAndAddedValues) {
+    // A look key is copied as given inside its range and held at the nearest
+    // end outside it; gold and rum are added to what the ship has.
+    const struct {
+        const char* side;
+        std::vector<int> look;  // hull, stripe, sail_tint, figure, flag, windows, lanterns, trim, type
+        std::int64_t rum;
+    } cases[] = {
+        {R"({"hull":2,"stripe":5,"sail_tint":1,"figure":0,"flag":3,"windows":4,"lanterns":1,"trim":2,"type":1,"rum":3})",
+         {2, 5, 1, 0, 3, 4, 1, 2, 1}, 3},
+        {R"({"hull":99,"stripe":-4,"sail_tint":7,"figure":70,"flag":-1,"windows":0,"lanterns":9,"trim":5,"type":-3,"rum":-2})",
+         {4, 0, 3, 5, 0, 3, 3, 2, 0}, 0},
+        {R"({"hull":-1,"stripe":6,"sail_tint":-1,"figure":-9,"flag":6,"windows":6,"lanterns":0,"trim":-1,"type":4})",
+         {0, 5, 0, 0, 5, 5, 1, 0, 3}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        json setup = json::object();
+        setup["sides"] = json::array({json::object(), json::parse(c.side)});
+        const GameState g = GameState::new_game(4, 0, setup);
+        const ShipRecord& s = g.ship(1);
+        EXPECT_EQ((std::vector<int>{s.hull, s.stripe, s.sail_tint, s.figure, s.flag, s.windows, s.lanterns, s.trim, s.type}),
+                  c.look);
+        EXPECT_EQ(s.rum, c.rum);
+        EXPECT_EQ(g.look_json(1)["hull"], c.look[0]);
+    }
+    // An empty side entry and a missing one leave the drawn ship as it is.
+    const GameState a = GameState::new_game(4, 0);
+    const GameState b = GameState::new_game(4, 0, json::parse(R"({"sides":[{}]})"));
+    EXPECT_EQ(a.to_json(), b.to_json());
+}
