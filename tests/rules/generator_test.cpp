@@ -23,15 +23,31 @@ TEST(Generator, AbsoluteValueAndZero) {
 }
 
 TEST(Generator, ExtremeSeedsAreDefined) {
-    for (std::int64_t s : {INT64_MIN, INT64_MIN + 1, INT64_MAX, std::int64_t{-1}}) {
-        const std::int64_t r = GameState::seed_rng(s);
+    // (seed x 37 + side x 11 + seed / 7) mod 4, taken non-negative, with the
+    // division truncated toward zero, as whole numbers of any size.
+    const struct {
+        std::int64_t seed;
+        int type0, type1;
+    } cases[] = {
+        {INT64_MIN, T_CHEBEC, T_GOELETTE},
+        {INT64_MIN + 1, T_GALION, T_CHEBEC},
+        {INT64_MAX, T_GALION, T_CHEBEC},
+        {-1, T_CHEBEC, T_GOELETTE},
+        {-8, T_CHEBEC, T_GOELETTE},
+        {13, T_GOELETTE, T_FREGATE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const std::int64_t r = GameState::seed_rng(c.seed);
         EXPECT_GE(r, 0);
         EXPECT_LT(r, std::int64_t{1} << 31);
-        const GameState g = GameState::new_game(s, 0);
+        const GameState g = GameState::new_game(c.seed, 0);
         for (int side = 0; side < 2; ++side) {
             EXPECT_GE(g.ship(side).type, 0);
             EXPECT_LE(g.ship(side).type, 3);
         }
+        EXPECT_EQ(g.ship(0).type, c.type0);
+        EXPECT_EQ(g.ship(1).type, c.type1);
     }
     EXPECT_EQ(GameState::seed_rng(INT64_MIN + 1), GameState::seed_rng(INT64_MAX));
 }
