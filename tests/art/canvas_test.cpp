@@ -290,6 +290,59 @@ TEST(Canvas, TextScalesByWholeFactorsAndNeverMirrors) {
     for (const auto& [x, y] : one) EXPECT_LT(y, 12);
 }
 
+TEST(Canvas, TextMatchesTheAtlasUnderEveryScaleCallersUse) {
+    // Every atlas pixel of alpha above one half fills the rectangle at
+    // (⌊o.x + (pen + gx k) sx⌋, ⌊o.y + (gy - 9) k sy⌋), max(1, ⌊k sx⌋) by
+    // max(1, ⌊k sy⌋), sx and sy the magnitudes of the axes: read here
+    // from the atlas itself, not from the font's ink runs.
+    const Font& f = PixelFont::font();
+    const std::string text = "Élan, « gréé » !";
+    const auto reference = [&](Vec2 origin, Vec2 scale, double size) {
+        Image im(120, 40);
+        Canvas c(im);
+        const int k = PixelFont::scale(size);
+        const double sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+        const Vec2 o = origin;  // position (0, 0) through the transform
+        const Image& atlas = f.atlas();
+        int64_t pen = 0;
+        for (size_t i = 0; i < text.size();) {
+            const Glyph* g = f.glyph(utf8_next(text, i));
+            if (!g) continue;
+            for (int gy = 0; gy < PixelFont::CELL_H; ++gy)
+                for (int gx = 0; gx < g->w; ++gx) {
+                    if (!(atlas.get(g->x + gx, gy).a / 255.0 > 0.5)) continue;
+                    const Rect r{std::floor(o.x + static_cast<double>(pen + gx * k) * sx),
+                                 std::floor(o.y + (gy - 9) * k * sy),
+                                 std::max(1.0, std::floor(k * sx)), std::max(1.0, std::floor(k * sy))};
+                    c._fill(PixRect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                                    static_cast<int>(r.h)},
+                            WHITE);
+                }
+            pen += static_cast<int64_t>(g->advance) * k;
+        }
+        return im;
+    };
+    struct Case {
+        Vec2 origin, scale;
+        double size;
+    };
+    const Case cases[] = {
+        {{3, 20}, {1, 1}, 11},       {{3.7, 20.2}, {1, 1}, 11},     {{-2.5, 20}, {1, 1}, 11},
+        {{60, 20}, {-1, 1}, 11},     {{3, 30}, {1, 1}, 22},         {{3.5, 30.5}, {-1, 1}, 22},
+        {{40, 20}, {0.5, 1}, 11},    {{40.3, 20}, {0.37, 1}, 11},   {{40, 20}, {0.02, 1}, 11},
+        {{40, 30}, {0.75, 1}, 22},   {{40, 30}, {0.5, 1}, 22},      {{40.9, 20.9}, {0.99, 1}, 11},
+    };
+    for (const Case& k : cases) {
+        Image im(120, 40);
+        Canvas c(im);
+        c.set_transform(k.origin, 0, k.scale);
+        c.draw_text(f, {0, 0}, text, TextAlign::left, -1, k.size, WHITE);
+        EXPECT_EQ(im, reference(k.origin, k.scale, k.size))
+            << k.origin.x << "," << k.origin.y << " scale " << k.scale.x << " size " << k.size;
+        EXPECT_FALSE(inked(im).empty());
+    }
+}
+
 TEST(Canvas, NonFiniteColoursAndPositionsAreSafe) {
     const double nan = std::nan(""), inf = INFINITY;
     Image im(4, 4, Rgba8{10, 20, 30, 255});
