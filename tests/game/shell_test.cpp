@@ -204,6 +204,39 @@ TEST_F(Shell, ComputerControlsTheRightSides) {
     }
 }
 
+// Whichever side opens, frames of a hot-seat or network game never start the
+// computer; a duel starts it for the computer's side only.
+TEST_F(Shell, TheFrameLoopStartsTheComputerOnlyWhereItSails) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        bool hotseat;
+        bool thinks_for_side[2];
+    };
+    const Case cases[] = {
+        {"duel", "duel", false, {false, true}},
+        {"hot seat", "deux", true, {false, false}},
+        {"network", "reseau", false, {false, false}},
+    };
+    for (const auto& c : cases) {
+        for (int first = 0; first < 2; ++first) {
+            start_duel(first);
+            m.game_kind = c.kind;
+            m.hotseat = c.hotseat;
+            const int64_t moves = m.actions_applied;
+            bool started = false;
+            for (int i = 0; i < 90; ++i) {
+                host.run(m, 1);
+                started = started || m.ai_thread;
+            }
+            EXPECT_EQ(started, c.thinks_for_side[first]) << c.what << ", side " << first << " opens";
+            if (!c.thinks_for_side[first]) {
+                EXPECT_EQ(m.actions_applied, moves) << c.what << ", side " << first << " opens";
+            }
+        }
+    }
+}
+
 TEST_F(Shell, MouseOutsideIsFarAwayAndStillnessCountsRealSeconds) {
     m.mouse_active = false;  // say the keyboard leads the menu focus
     host.mx = 320;
