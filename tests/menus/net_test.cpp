@@ -140,6 +140,20 @@ struct Pair : ::testing::Test {
   }
 };
 
+// A host link and a hand-driven peer that has greeted it, free to misbehave after.
+struct RawGuest : ::testing::Test {
+  Net host{FAST};
+  Ear ear{host};
+  Raw guest;
+
+  void SetUp() override {
+    ASSERT_TRUE(host.host(0));
+    guest.connect(host.local_port());
+    guest.write(greeting());
+    ASSERT_TRUE(pump({&host}, [&] { return host.connected; }));
+  }
+};
+
 }  // namespace
 
 TEST(NetConstants, GameValuesAndTimeOuts) {
@@ -283,6 +297,17 @@ TEST(Net, APortAlreadyTakenIsReported) {
   EXPECT_FALSE(net.peer());
   EXPECT_FALSE(net.host(70000));
   EXPECT_EQ(net.status, "Impossible d'ouvrir le port 70000 (déjà pris ?).");
+  // The game's own port, held here, or by some other program already.
+  {
+    tcp::acceptor game_port(io);
+    asio::error_code ec;
+    game_port.open(tcp::v4(), ec);
+    if (!ec) game_port.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), Net::PORT), ec);
+    if (!ec) game_port.listen(1, ec);
+    EXPECT_FALSE(net.host());
+    EXPECT_EQ(net.status, "Impossible d'ouvrir le port 24680 (déjà pris ?).");
+    EXPECT_FALSE(net.peer());
+  }
   // A second host on the port of a first one.
   Net first(FAST);
   ASSERT_TRUE(first.host(0));
@@ -349,14 +374,7 @@ TEST_F(Pair, AStrangerOnThePortDoesNotHoldTheSeat) {
   EXPECT_TRUE(host_ear.left.empty());
 }
 
-TEST(Net, ASilentClientTimesOut) {
-  Net host(FAST);
-  Ear ear(host);
-  ASSERT_TRUE(host.host(0));
-  Raw quiet;
-  quiet.connect(host.local_port());
-  quiet.write(greeting());
-  ASSERT_TRUE(pump({&host}, [&] { return host.connected; }));
+TEST_F(RawGuest, ASilentClientTimesOut) {
   auto t0 = Clock::now();
   ASSERT_TRUE(pump({&host}, [&] { return !ear.left.empty(); }, 2000ms));
   auto took = Clock::now() - t0;
@@ -364,7 +382,7 @@ TEST(Net, ASilentClientTimesOut) {
   EXPECT_LT(took, FAST.peer_timeout + 500ms);
   EXPECT_EQ(ear.left, std::vector<std::string>{"L'adversaire a quitté la partie."});
   // The host kept its side of the bargain: keep-alives while waiting.
-  Bytes got = quiet.read_some(20ms);
+  Bytes got = guest.read_some(20ms);
   ASSERT_GE(got.size(), 2 * NetWire::HEADER);
   EXPECT_EQ(got[0], NetWire::GREET);
 }
@@ -398,15 +416,7 @@ TEST_F(Pair, KeepAlivesHoldAQuietLinkOpen) {
   EXPECT_TRUE(client_ear.left.empty());
 }
 
-TEST(Net, HostileFramesAreDroppedAndTheLinkStays) {
-  Net host(FAST);
-  Ear ear(host);
-  ASSERT_TRUE(host.host(0));
-  Raw evil;
-  evil.connect(host.local_port());
-  evil.write(greeting());
-  ASSERT_TRUE(pump({&host}, [&] { return host.connected; }));
-
+TEST_F(RawGuest, HostileFramesAreDroppedAndTheLinkStays) {
   Bytes deep(9, 0x81);
   deep.insert(deep.begin(), {0xA1, 0x61, 'd'});
   deep.back() = 0x80;
@@ -427,7 +437,7 @@ TEST(Net, HostileFramesAreDroppedAndTheLinkStays) {
   add(frame(NetWire::Kind(77), {1, 2, 3}));
   add(greeting());  // a second greeting means nothing
   add(message(Json{{"t", "pause"}, {"on", false}, {"gid", 3}}));
-  evil.write(stream);
+  guest.write(stream);
   ASSERT_TRUE(pump({&host}, [&] { return !ear.messages.empty(); }));
   pump_for({&host}, 30ms);
   ASSERT_EQ(ear.messages.size(), 1u);
@@ -438,10 +448,10 @@ TEST(Net, HostileFramesAreDroppedAndTheLinkStays) {
   // A frame cut short on the wire just waits; the peer then leaving is heard.
   Bytes half = message(Json{{"t", "pending"}});
   half.resize(half.size() / 2);
-  evil.write(half);
+  guest.write(half);
   pump_for({&host}, 30ms);
   EXPECT_EQ(ear.messages.size(), 1u);
-  evil.s.close();
+  guest.s.close();
   ASSERT_TRUE(pump({&host}, [&] { return !ear.left.empty(); }, 1000ms));
   EXPECT_EQ(ear.messages.size(), 1u);
 }
