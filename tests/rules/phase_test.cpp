@@ -235,3 +235,75 @@ TEST(PhaseDraws, RecruitsLooksFallsAndSpar) {
     EXPECT_EQ(g.debris[0], (DebrisRecord{SPAR, Geo::to_screen(0, 4, {Geo::MAST_LX[0], 0}).x, 0, static_cast<int>(shape)}));
     EXPECT_EQ(g.rng, d.rng);
 }
+
+// Every value the signature lists changes it; what it does not list (the
+// decks, side 1's hand, the clocks' other fields, the generator) leaves it alone.
+TEST(Phase, SignatureCoversItsListExactly) {
+    GameState g = GameState::new_game(10);
+    g.overboard.push_back(SwimmerRecord{900, 1, 100.0, 0, 1});
+    g.debris.push_back(DebrisRecord{PLANK, 100.0, 0, 3});
+    g.smoke.push_back(SmokeRecord{1, 0});
+    g.kept[1].push_back(2);
+    const std::string sig = g.signature();
+    using Change = void (*)(GameState&);
+    const std::pair<const char*, Change> listed[] = {
+        {"hull colour", [](GameState& s) { s.ships[0].hull = (s.ships[0].hull + 1) % 5; }},
+        {"stripe", [](GameState& s) { s.ships[1].stripe = (s.ships[1].stripe + 1) % 6; }},
+        {"sail_tint", [](GameState& s) { s.ships[0].sail_tint = (s.ships[0].sail_tint + 1) % 4; }},
+        {"figure", [](GameState& s) { s.ships[1].figure = (s.ships[1].figure + 1) % 6; }},
+        {"flag", [](GameState& s) { s.ships[0].flag = (s.ships[0].flag + 1) % 6; }},
+        {"windows", [](GameState& s) { s.ships[1].windows = s.ships[1].windows == 3 ? 4 : 3; }},
+        {"lanterns", [](GameState& s) { s.ships[0].lanterns = s.ships[0].lanterns == 1 ? 2 : 1; }},
+        {"trim", [](GameState& s) { s.ships[1].trim = (s.ships[1].trim + 1) % 3; }},
+        {"masts", [](GameState& s) { s.ships[0].masts[1] = 1; }},
+        {"water", [](GameState& s) { s.ships[1].water = 3; }},
+        {"chests", [](GameState& s) { s.ships[0].chests += 1; }},
+        {"black", [](GameState& s) { s.ships[1].black = true; }},
+        {"coins", [](GameState& s) { s.ships[0].coins = (s.ships[0].coins + 1) % 10; }},
+        {"crew id", [](GameState& s) { s.ships[0].crew[2].id += 100; }},
+        {"crew post", [](GameState& s) { s.ships[1].crew[5].post = DECK; }},
+        {"moral", [](GameState& s) { s.ships[1].moral += 1; }},
+        {"nets", [](GameState& s) { s.ships[0].nets = true; }},
+        {"leaks", [](GameState& s) { s.ships[1].leaks = 1; }},
+        {"fire", [](GameState& s) { s.ships[0].fire = 2; }},
+        {"mutiny", [](GameState& s) { s.ships[1].mutiny = true; }},
+        {"last_fam", [](GameState& s) { s.ships[0].last_fam = 2; }},
+        {"grappled", [](GameState& s) { s.grappled = true; }},
+        {"houle", [](GameState& s) { s.houle = (s.houle + 1) % 4; }},
+        {"rain", [](GameState& s) { s.rain = 1; }},
+        {"chest age", [](GameState& s) { s.items[0].age += 1; }},
+        {"chest id", [](GameState& s) { s.items[0].id += 1; }},
+        {"swimmer age", [](GameState& s) { s.overboard[0].age += 1; }},
+        {"swimmer side", [](GameState& s) { s.overboard[0].side = 0; }},
+        {"debris kind", [](GameState& s) { s.debris[0].kind = SPAR; }},
+        {"debris shape", [](GameState& s) { s.debris[0].shape = 4; }},
+        {"smoke age", [](GameState& s) { s.smoke[0].age = 1; }},
+        {"smoke side", [](GameState& s) { s.smoke[0].side = 0; }},
+        {"side 1 kept family", [](GameState& s) { s.hands[1][2] = Cards::fam(s.hands[1][2]) == Cards::CANONS ? card("rhum") : card("chasse"); }},
+        {"side 0 kept index", [](GameState& s) { s.kept[0].push_back(0); }},
+    };
+    for (const auto& [what, change] : listed) {
+        GameState c = g.clone();
+        change(c);
+        EXPECT_NE(c.signature(), sig) << what;
+    }
+    const std::pair<const char*, Change> unlisted[] = {
+        {"decks", [](GameState& s) { std::swap(s.decks[0][0], s.decks[0][1]); }},
+        {"side 1 hand order", [](GameState& s) { std::swap(s.hands[1][6], s.hands[1][7]); }},
+        {"discards", [](GameState& s) { s.discards[1].push_back(card("rhum")); }},
+        {"hold", [](GameState& s) { s.ships[0].hold = true; }},
+        {"fams", [](GameState& s) { s.ships[1].fams[0] += 1; }},
+        {"current", [](GameState& s) { s.current = 1 - s.current; }},
+        {"storm_at", [](GameState& s) { s.storm_at += 1; }},
+        {"half_clock", [](GameState& s) { s.half_clock += 1; }},
+        {"next_id", [](GameState& s) { s.next_id += 1; }},
+        {"rng", [](GameState& s) { s.rand(); }},
+        {"stats", [](GameState& s) { s.stats[0].dmg += 1; }},
+        {"sb", [](GameState& s) { s.ships[0].sb = s.ships[0].sb == 2 ? 3 : 2; }},
+    };
+    for (const auto& [what, change] : unlisted) {
+        GameState c = g.clone();
+        change(c);
+        EXPECT_EQ(c.signature(), sig) << what;
+    }
+}
