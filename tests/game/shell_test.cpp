@@ -539,6 +539,37 @@ TEST_F(Shell, ANetworkMatchTellsThePeerWhenItPauses) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], (nlohmann::ordered_json{{"t", "pause"}, {"on", true}, {"gid", 7}}));
     EXPECT_EQ(got[1], (nlohmann::ordered_json{{"t", "pause"}, {"on", false}, {"gid", 7}}));
+
+    // The rules pages over the match hold it as the pause board does; a won
+    // match holds nothing, paused or not; a game off the network says nothing.
+    struct Step {
+        const char* what;
+        const char* kind;
+        bool paused;
+        const char* mode;
+        int winner;
+        std::optional<bool> sent;
+    };
+    const Step steps[] = {
+        {"the rules over the match", "reseau", false, "rules", -1, true},
+        {"back at sea", "reseau", false, "play", -1, false},
+        {"paused once the match is won", "reseau", true, "play", 0, std::nullopt},
+        {"paused in a duel", "duel", true, "play", -1, std::nullopt},
+    };
+    for (const auto& s : steps) {
+        m.game_kind = s.kind;
+        m.paused = s.paused;
+        m.mode = s.mode;
+        m.g->winner = s.winner;
+        got.clear();
+        pump(30);
+        if (!s.sent) {
+            EXPECT_TRUE(got.empty()) << s.what;
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << s.what;
+        EXPECT_EQ(got[0], (nlohmann::ordered_json{{"t", "pause"}, {"on", *s.sent}, {"gid", 7}})) << s.what;
+    }
     m.exit();
 }
 
