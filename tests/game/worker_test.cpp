@@ -151,6 +151,51 @@ TEST_F(OpponentWorker, OnlyOneWorkerAndOnlyOnTheComputersTurn) {
     EXPECT_EQ(asked.load(), 1);
 }
 
+// The worker is asked for the side to move, at level 0 behind the menus and
+// at the game's level otherwise, on a whole copy of the live match.
+TEST_F(OpponentWorker, ThinksForTheSideToMoveAtTheGamesLevel) {
+    struct Case {
+        const char* what;
+        bool demo;
+        int ai_level, first;
+        int want_level;
+    };
+    const Case cases[] = {
+        {"the demonstration", true, 2, 0, 0},
+        {"a duel at Difficile", false, 2, 1, 2},
+        {"a duel at Facile", false, 0, 1, 0},
+    };
+    struct Seen {
+        int side = -1, level = -1;
+        std::string signature;
+        size_t hist = 0, log = 0;
+        bool lite = true;
+    };
+    for (const auto& c : cases) {
+        if (c.demo) {
+            m.mode = "title";
+            m._new_demo();
+            m.ai_level = c.ai_level;
+        } else {
+            start_duel(m, 2024, c.first, c.ai_level);
+        }
+        Seen seen;  // written by the worker, read once it has finished
+        m.ai_choose = [&seen](GameState& st, int side, int level) {
+            seen = {side, level, st.signature(), st.hist.size(), st.log.size(), st.lite};
+            return ActionRecord::pass();
+        };
+        host.run(m, 1);
+        ASSERT_TRUE(m.ai_thread) << c.what;
+        while (!m.ai_thread->finished()) std::this_thread::yield();
+        EXPECT_EQ(seen.side, m.g->current) << c.what;
+        EXPECT_EQ(seen.level, c.want_level) << c.what;
+        EXPECT_EQ(seen.signature, m.g->signature()) << c.what;
+        EXPECT_FALSE(seen.lite) << c.what << ": a whole copy, not a light one";
+        EXPECT_EQ(seen.hist, m.g->hist.size()) << c.what;
+        EXPECT_EQ(seen.log, m.g->log.size()) << c.what;
+    }
+}
+
 TEST_F(OpponentWorker, ARefusedAnswerBecomesAPassWithAWarning) {
     const ActionRecord bad[] = {ActionRecord::play(99), ActionRecord::play(-1), ActionRecord::play(8)};
     for (const auto& answer : bad) {
