@@ -307,3 +307,47 @@ TEST(Phase, SignatureCoversItsListExactly) {
         EXPECT_EQ(c.signature(), sig) << what;
     }
 }
+
+// New figures take the helm, the hold, the rigging of each standing mast, each
+// existing gun, one top (main, aft, fore), then the deck; figures leave from the
+// deck, the tops, the rigging, the guns and the hold, the last listed first,
+// and the helmsman never.
+TEST(Phase, CrewPostsInOrder) {
+    GameState g = quiet(15);
+    ShipRecord& s = g.ships[0];
+    s.ports.clear();
+    s.guns.clear();
+    for (int c = 1; c <= 4; ++c) s.ports.push_back(Port{0, c});
+    for (int c = 1; c <= 3; ++c) s.ports.push_back(Port{1, c});
+    for (int i = 0; i < 7; ++i) s.guns.push_back(i == 3 ? C_NONE : C_LOADED);
+    s.masts = {0, 2, 1};  // the aft mast is down
+    s.crew.clear();
+    s.moral = 13;
+    const std::int64_t id0 = g.next_id;
+    RulesProbe::sync_crew(g, 0);
+    const std::pair<int, int> want[] = {{HELM, 0}, {HOLD, 0}, {RIG, 1}, {RIG, 2}, {GUN, 0}, {GUN, 1}, {GUN, 2},
+                                        {GUN, 4},  {GUN, 5},  {GUN, 6}, {TOP, 1}, {DECK, -1}, {DECK, -1}};
+    ASSERT_EQ(s.crew.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        const SailorRecord& c = s.crew[i];
+        EXPECT_EQ(c.id, id0 + 1 + static_cast<std::int64_t>(i));
+        EXPECT_EQ(c.post, want[i].first);
+        const int cell = static_cast<int>(1 + (c.id * 5 + g.clock * 3) % 6);
+        EXPECT_EQ(c.index, want[i].first == DECK ? cell : want[i].second);
+    }
+
+    // A gunner asked for first goes first, the helmsman though asked never;
+    // then the deck, the top, the rigging, the guns and the hold, last first.
+    g.events.clear();
+    s.moral = 0;
+    RulesProbe::sync_crew(g, 0, "feu", {id0 + 1, id0 + 6});
+    const int gone[] = {6, 13, 12, 11, 4, 3, 10, 9, 8, 7, 5, 2};  // by place in the list above, from 1
+    ASSERT_EQ(count_kind(g, Ev::kill), static_cast<int>(std::size(gone)));
+    for (std::size_t k = 0; k < std::size(gone); ++k) {
+        EXPECT_EQ(nth(g, Ev::kill, static_cast<int>(k)).id, id0 + gone[k]) << k;
+        EXPECT_EQ(nth(g, Ev::kill, static_cast<int>(k)).why, "feu");
+    }
+    ASSERT_EQ(s.crew.size(), 1u);
+    EXPECT_EQ(s.crew[0].post, HELM);
+}

@@ -15,7 +15,10 @@ struct RulesProbe {
     static void ship_phase(GameState& g, int side) { g._ship_phase(side); }
     static void env_step(GameState& g) { g._env_step(); }
     static void sync_decor(GameState& g, int side) { g._sync_decor(side); }
-    static void sync_crew(GameState& g, int side) { g._sync_crew(side); }
+    static void sync_crew(GameState& g, int side, std::string_view cause = {},
+                          const std::vector<std::int64_t>& first = {}) {
+        g._sync_crew(side, cause, first);
+    }
     static void hist(GameState& g, int side) { g._hist(side); }
     static void repair(GameState& g, int side, std::int64_t n) { g._repair(side, n); }
     static void check(GameState& g) { g._check(); }
