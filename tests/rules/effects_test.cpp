@@ -401,3 +401,70 @@ TEST(Effects, LogLines) {
     EXPECT_EQ((std::vector<std::string>(got.end() - 3, got.end())),
               (std::vector<std::string>{"passe (+1 or)", "prend l'eau : coque -2", "brûle : coque -1, un marin perdu"}));
 }
+
+// A seventeenth hole pushes out the first patched one, or the first of all
+// when none is patched; a repair mark that makes seventeen does the same.
+TEST(Effects, HoleListStaysAtSixteen) {
+    const auto holes_with = [](int patched_at) {
+        FixedVec<HoleRecord, 17> h;
+        for (int i = 0; i < 16; ++i) h.push_back(HoleRecord{1 + i % 6, 0, i == patched_at ? 1 : 0, i % 5});
+        return h;
+    };
+    for (const int patched_at : {-1, 0, 9, 15}) {
+        SCOPED_TRACE(patched_at);
+        GameState g = quiet();
+        g.ships[1].holes = holes_with(patched_at);
+        const FixedVec<HoleRecord, 17> before = g.ship(1).holes;
+        RulesProbe::effect(g, 0, card("chasse"), 5);
+        const auto& h = g.ship(1).holes;
+        ASSERT_EQ(h.size(), 16u);
+        const std::size_t gone = patched_at < 0 ? 0 : static_cast<std::size_t>(patched_at);
+        for (std::size_t i = 0, j = 0; i < 16; ++i) {
+            if (i == gone) continue;
+            EXPECT_EQ(h[j++], before[i]) << i;
+        }
+        EXPECT_EQ(h[15].row, 1);  // the new hole is last
+        EXPECT_EQ(h[15].patched, 0);
+    }
+    // The repair mark: with an older patched lower hole, that one goes; with
+    // none patched, the mark itself is the first patched and goes at once.
+    for (const int patched_at : {-1, 4}) {
+        SCOPED_TRACE(patched_at);
+        GameState g = quiet();
+        g.ships[0].coque = 25;
+        g.ships[0].holes = holes_with(patched_at);
+        RulesProbe::repair(g, 0, 1);
+        const auto& h = g.ship(0).holes;
+        ASSERT_EQ(h.size(), 16u);
+        EXPECT_EQ(kinds(g), (std::vector<std::string>{"repaint"}));
+        EXPECT_EQ(g.events[0].h, (HoleRecord{3, 1, 1, 7}));
+        EXPECT_EQ(h.back() == (HoleRecord{3, 1, 1, 7}), patched_at >= 0);
+    }
+}
+
+// The boat hook takes the chest nearest to the ship's centre, the first of equals.
+TEST(Effects, BoatHookTakesTheNearestChest) {
+    struct Case {
+        std::vector<double> xs;
+        std::size_t taken;
+    };
+    const double cx = Geo::ship_cx(0, 4);  // 160
+    const Case cases[] = {
+        {{300.0, cx + 20, cx - 30}, 1},
+        {{cx - 10, cx + 10}, 0},
+        {{cx + 10, cx - 10, cx + 5}, 2},
+    };
+    for (const Case& c : cases) {
+        GameState g = quiet();
+        g.ships[0].coque = 25;
+        g.items.clear();
+        for (std::size_t i = 0; i < c.xs.size(); ++i) g.items.push_back(ChestRecord{c.xs[i], 0, 50 + static_cast<std::int64_t>(i)});
+        const std::int64_t rng = g.rng;
+        RulesProbe::effect(g, 0, card("gaffe"), 1);
+        EXPECT_EQ(nth(g, Ev::fish).x, c.xs[c.taken]);
+        EXPECT_EQ(g.items.size(), c.xs.size() - 1);
+        for (const ChestRecord& it : g.items) EXPECT_NE(it.id, 50 + static_cast<std::int64_t>(c.taken));
+        EXPECT_EQ(count_kind(g, Ev::chest_up), 0);
+        EXPECT_EQ(g.rng, rng);  // a chest afloat: no step
+    }
+}

@@ -351,3 +351,48 @@ TEST(Phase, CrewPostsInOrder) {
     ASSERT_EQ(s.crew.size(), 1u);
     EXPECT_EQ(s.crew[0].post, HELM);
 }
+
+// The weather step's drift: smoke goes after age 2, wreckage after age 10 or
+// past −20 and 660, a fixed swell stays within one of its setting, and rain
+// dies down before the storm.
+TEST(Phase, WeatherStepTables) {
+    struct Wreck {
+        double x;
+        int age;
+        std::int64_t wind;
+        bool stays;
+    };
+    for (const Wreck& w : {Wreck{100, 9, 0, true}, Wreck{100, 10, 0, false}, Wreck{-12, 0, -2, true},
+                           Wreck{-13, 0, -2, false}, Wreck{652, 0, 2, true}, Wreck{653, 0, 2, false}}) {
+        GameState g = quiet();
+        g.clock = 1;  // no wind, swell or chest step
+        g.wind = w.wind;
+        g.debris.clear();
+        g.debris.push_back(DebrisRecord{PLANK, w.x, w.age, 1});
+        RulesProbe::env_step(g);
+        ASSERT_EQ(g.debris.size(), w.stays ? 1u : 0u) << w.x << " " << w.age;
+        if (w.stays) {
+            EXPECT_EQ(g.debris[0].x, w.x + static_cast<double>(w.wind * 4));
+            EXPECT_EQ(g.debris[0].age, w.age + 1);
+        }
+    }
+    GameState s = quiet();
+    s.clock = 1;
+    s.smoke.clear();
+    for (int age : {0, 1, 2, 1}) s.smoke.push_back(SmokeRecord{age % 2, age});
+    RulesProbe::env_step(s);
+    EXPECT_EQ(s.smoke, (FixedVec<SmokeRecord, 16>{{0, 1}, {1, 2}, {1, 2}}));
+
+    // A fixed swell of 0 moves within 0..1, of 3 within 2..3, whatever the draws.
+    for (const std::int64_t base : {0, 3}) {
+        GameState h = GameState::new_game(4, 0, nlohmann::ordered_json{{"houle", base}, {"storm_at", 1000}});
+        for (int i = 0; i < 40; ++i) {
+            h.clock = 4 + 5 * i;  // the next step is a swell step
+            h.rain = 2;
+            RulesProbe::env_step(h);
+            ASSERT_LE(h.houle, std::min<std::int64_t>(3, base + 1));
+            ASSERT_GE(h.houle, std::max<std::int64_t>(0, base - 1));
+            EXPECT_EQ(h.rain, 1);  // before the storm rain dies down by one a step
+        }
+    }
+}
