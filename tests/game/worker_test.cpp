@@ -86,6 +86,11 @@ struct OpponentWorker : ::testing::Test {
     }
 
     void duel(int level = 1) { start_duel(m, 2024, 1, level); }
+    // Back to the title: a new demonstration behind it.
+    void demonstration() {
+        m.mode = "title";
+        m._new_demo();
+    }
 
     // Frames until the worker's answer has been staged; the game seconds
     // that took, from the frame that started the worker.
@@ -119,8 +124,7 @@ TEST_F(OpponentWorker, AFastAnswerWaitsForTheMinimumThinkingTime) {
     };
     for (const auto& c : cases) {
         if (c.demo) {
-            m.mode = "title";
-            m._new_demo();
+            demonstration();
         } else {
             duel();
         }
@@ -173,8 +177,7 @@ TEST_F(OpponentWorker, ThinksForTheSideToMoveAtTheGamesLevel) {
     };
     for (const auto& c : cases) {
         if (c.demo) {
-            m.mode = "title";
-            m._new_demo();
+            demonstration();
             m.ai_level = c.ai_level;
         } else {
             start_duel(m, 2024, c.first, c.ai_level);
@@ -290,8 +293,7 @@ TEST_F(OpponentWorker, LeavingTheMatchStopsALevelTwoChoiceAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_FALSE(m.ai_thread->finished()) << "the search should still be thinking";
     const auto t0 = Clock::now();
-    m.mode = "title";
-    m._new_demo();  // the view reset stops the worker first
+    demonstration();  // the view reset stops the worker first
     const auto took = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     EXPECT_LT(took, 50.0);
     EXPECT_FALSE(Ai::cancel.load());
@@ -316,8 +318,7 @@ TEST_F(OpponentWorker, ExitStopsTheWorker) {
 }
 
 TEST_F(OpponentWorker, NoThinkingBannerInTheDemonstration) {
-    m.mode = "title";
-    m._new_demo();
+    demonstration();
     host.run(m, 1);
     EXPECT_TRUE(m.ai_thread);
     EXPECT_EQ(m.banner_t, 0);
@@ -344,8 +345,7 @@ TEST_F(OpponentWorker, NoThinkingBannerInTheDemonstration) {
 
 TEST_F(OpponentWorker, TheDemonstrationPlaysItselfWithTheRealOpponent) {
     m.ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
-    m.mode = "title";
-    m._new_demo();
+    demonstration();
     ::testing::internal::CaptureStderr();
     for (int i = 0; i < 600 && m.actions_applied < 6; ++i) {
         if (m.ai_thread && !m.ai_thread->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
