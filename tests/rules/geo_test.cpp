@@ -5,6 +5,9 @@
 TEST(Geo, ScreenPlacement) {
     EXPECT_EQ(Geo::to_screen(1, 4, {10, -5}), (Geo::Point{470, 209}));
     EXPECT_EQ(Geo::to_screen(0, 4, {10, -5}), (Geo::Point{170, 209}));
+    // A sinking ship goes down: the sink adds to y on both sides.
+    EXPECT_EQ(Geo::to_screen(0, 4, {10, -5}, 6), (Geo::Point{170, 215}));
+    EXPECT_EQ(Geo::to_screen(1, -3, {-56, 0}, 2.5), (Geo::Point{368, 216.5}));
     EXPECT_DOUBLE_EQ(Geo::bow_x(0, 4), 216);
     EXPECT_DOUBLE_EQ(Geo::bow_x(1, 4), 424);
     EXPECT_DOUBLE_EQ(Geo::ship_cx(0, -3), 328);
