@@ -84,3 +84,29 @@ TEST(Cards, EveryTooltipIsFilled) {
         }
     }
 }
+
+TEST(Cards, TooltipSingulars) {
+    // One sailor or one point reads in the singular, with the longer endings
+    // matched before the plain " marins"; two stay plural.
+    const struct {
+        const char* id;
+        bool foe;
+        std::int64_t v;
+        const char* has;
+    } cases[] = {
+        {"mitraille", false, 1, ": 1 de ses marins tombe."},
+        {"mitraille", true, 1, ": 1 de tes marins tombe."},
+        {"mitraille", true, 2, ": 2 de tes marins tombent."},
+        {"sabotage", false, 1, " 1 de ses marins déserte,"},
+        {"pavillon", true, 1, " 1 de tes marins déserte, il gagne +1 marin,"},
+        {"pavillon", false, 1, "déserter 1 marin ennemi, tu gagnes +1 marin,"},
+        {"pavillon", false, 2, "déserter 2 marins ennemis,"},
+        {"tireurs", true, 1, " 1 de tes marins tombe ("},
+        {"chanson", true, 1, " +1 marin ennemi ("},
+        {"chanson", false, 0, " +0 marin ("},
+    };
+    for (const auto& c : cases) {
+        const std::string t = Cards::text_of(card(c.id), c.v, true, c.foe, {.m = c.v});
+        EXPECT_NE(t.find(c.has), std::string::npos) << c.id << " " << c.v << ": " << t;
+    }
+}
