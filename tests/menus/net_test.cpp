@@ -201,6 +201,22 @@ TEST_F(Pair, HostAndJoinGreetAndTalk) {
   EXPECT_TRUE(client_ear.left.empty());
 }
 
+TEST_F(Pair, TheClientGreetsBeforeItHearsThatItJoined) {
+  // Whatever the client says on hearing that it joined follows its hello.
+  bool connected_when_told = false;
+  client.joined = [&] {
+    ++client_ear.joined;
+    connected_when_told = client.connected;
+    client.send(Json{{"t", "after joined"}});
+  };
+  link();
+  ASSERT_TRUE(pump({&host, &client}, [&] { return host_ear.messages.size() == 2; }));
+  EXPECT_EQ(host_ear.messages[0], (Json{{"t", "hello"}, {"v", 16}}));
+  EXPECT_EQ(host_ear.messages[1], (Json{{"t", "after joined"}}));
+  EXPECT_TRUE(connected_when_told);
+  EXPECT_EQ(client_ear.joined, 1);
+}
+
 TEST_F(Pair, ClientLeavingTellsTheHostAtOnce) {
   link();
   auto first = host.link_id();
