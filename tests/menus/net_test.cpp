@@ -217,6 +217,25 @@ TEST_F(Pair, TheClientGreetsBeforeItHearsThatItJoined) {
   EXPECT_EQ(client_ear.joined, 1);
 }
 
+TEST_F(Pair, ClosingInsideANoticeStopsTheNoticesAtOnce) {
+  link();
+  // An unreadable message closes the link from inside its notice: what came
+  // with it in the same read is never handed over, and no loss is reported.
+  host.message = [&](const Json& m) {
+    host_ear.messages.push_back(m);
+    if (m["t"] == "broken") host.close();
+  };
+  host_ear.messages.clear();
+  for (const char* t : {"act", "broken", "act", "act"}) client.send(Json{{"t", t}});
+  ASSERT_TRUE(pump({&host}, [&] { return !host.peer(); }));
+  ASSERT_TRUE(pump({&host, &client}, [&] { return client_ear.left.size() == 2; }, 1000ms))
+      << "the client hears that the host has gone";
+  ASSERT_EQ(host_ear.messages.size(), 2u);
+  EXPECT_EQ(host_ear.messages[1]["t"], "broken");
+  EXPECT_TRUE(host_ear.left.empty());
+  EXPECT_FALSE(host.connected);
+}
+
 TEST_F(Pair, ClientLeavingTellsTheHostAtOnce) {
   link();
   auto first = host.link_id();
