@@ -281,3 +281,37 @@ TEST(StepDraws, MutinyRecruitsRedealsAndHandsBack) {
     EXPECT_EQ(g.turns_played, (std::array<std::int64_t, 2>{1, 1}));
     EXPECT_EQ(g.rng, d.r.rng);
 }
+
+// A whole match on a fixed seed and a fixed way of choosing moves: every
+// generator step of every operation feeds the end state, so any change in
+// the order or number of steps shows here (the step tests above say where).
+TEST(StepDraws, GoldenMatch) {
+    GameState g = GameState::new_game(20261231, 1, nlohmann::ordered_json::parse(
+                                                       R"({"storm_at":30,"sides":[{"type":2},{"type":0,"deck":{"rouges":2}}]})"));
+    std::string trail;
+    int steps = 0;
+    while (g.winner < 0 && steps < 400) {
+        const int side = g.current;
+        std::int64_t hi = -1;
+        if (steps % 3 != 2)
+            for (std::size_t i = 0; i < g.hands[side].size(); ++i)
+                if (g.can_play(side, g.hands[side][i])) {
+                    hi = static_cast<std::int64_t>(i);
+                    break;
+                }
+        if (steps % 4 == 1) g.set_keep(side, {7, 3});
+        ASSERT_TRUE(hi >= 0 ? g.play(side, hi) : g.pass_turn(side));
+        for (const EventRecord& e : g.events) trail += e.to_json().dump();
+        ++steps;
+    }
+    // The events' text, folded into a short number that a failure shows.
+    std::uint64_t digest = 1469598103934665603ull;
+    for (unsigned char ch : trail) digest = (digest ^ ch) * 1099511628211ull;
+    EXPECT_EQ(steps, 37);
+    EXPECT_EQ(g.winner, 0);
+    EXPECT_EQ(g.end_reason, "coule");
+    EXPECT_EQ(g.clock, 37);
+    EXPECT_EQ(g.rng, 1521384703);
+    EXPECT_EQ(g.signature(), "1e55b27d140480cc7aa616f53b8ba10d");
+    EXPECT_EQ(digest, 4760140457443457086ull);
+}
