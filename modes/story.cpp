@@ -38,7 +38,14 @@ std::string fill(std::string_view tmpl, std::string_view v) {
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-std::string crew_part(std::int64_t n) { return "+" + num(n) + " marin" + str(plural(n)); }
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "+" + std::string.
+std::string crew_part(std::int64_t n) {
+    std::string out = "+";
+    out += num(n);
+    out += " marin";
+    out += plural(n);
+    return out;
+}
 
 // The REPLACE intros with the ally's name filled in, built once.
 const std::array<std::string, 3>& replace_intros() {
