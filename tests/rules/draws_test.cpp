@@ -137,18 +137,21 @@ TEST(EffectDraws, BlackFlagFallsThenRecruits) {
 // Sabotage: the kept card goes back, the deck is shuffled and the hand refilled,
 // then the scared sailors fall; with nothing kept, nothing is shuffled.
 TEST(EffectDraws, SabotageShufflesThenScares) {
-    for (const bool keeps : {true, false}) {
-        SCOPED_TRACE(keeps);
+    // Kept indices (a goélette keeps two): they go back from the highest down.
+    const std::vector<std::vector<int>> keeps_cases = {{3}, {}, {2, 5}};
+    for (const std::vector<int>& keeps : keeps_cases) {
+        SCOPED_TRACE(keeps.size());
         GameState g = quiet(10);
-        if (keeps) {
-            g.kept[1].push_back(3);
-        }
+        g.ships[1].type = keeps.size() > 1 ? T_GOELETTE : T_CHEBEC;
+        for (int k : keeps) g.kept[1].push_back(k);
         std::vector<CardId> deck = cards_of(g.decks[1]);
         std::vector<CardId> hand = cards_of(g.hands[1]);
         Replay d(g);
-        if (keeps) {
-            deck.push_back(hand[3]);
-            hand.erase(hand.begin() + 3);
+        if (!keeps.empty()) {
+            for (std::size_t j = keeps.size(); j-- > 0;) {
+                deck.push_back(hand[static_cast<std::size_t>(keeps[j])]);
+                hand.erase(hand.begin() + keeps[j]);
+            }
             d.r.shuffle(deck);
             Replay::refill(deck, hand);
         }
@@ -156,7 +159,7 @@ TEST(EffectDraws, SabotageShufflesThenScares) {
         d.ri(-6, 6);
         RulesProbe::effect(g, 0, card("sabotage"), 2);
         EXPECT_EQ(kinds_sides(g), (std::vector<std::pair<std::string, int>>{{"sabotage", 1}, {"fall", 1}, {"fall", 1}}));
-        EXPECT_EQ(g.events[0].n, keeps ? 1 : 0);
+        EXPECT_EQ(g.events[0].n, static_cast<std::int64_t>(keeps.size()));
         EXPECT_EQ(cards_of(g.decks[1]), deck);
         EXPECT_EQ(cards_of(g.hands[1]), hand);
         EXPECT_TRUE(g.kept[1].empty());
