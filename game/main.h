@@ -122,6 +122,7 @@ public:
     uint64_t match_gen = 0;  // grows with every installed match
     Screen screen;  // the 640 x 360 frame buffer the host shows
     Net net;        // the network link, for the whole life of the program
+    bool audio_started = false;  // this controller started the sound services
 
     // Clocks and displayed values
     double t = 0, scene_t = 0, disp_clock = 0, rain_k = 0;

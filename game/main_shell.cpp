@@ -29,8 +29,9 @@ Main::Main(Host& h) : host(h) {
     ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
 }
 
-// The worker must be stopped before the match it copied goes away.
-Main::~Main() { _stop_ai(); }
+// The worker must be stopped before the match it copied goes away, and the
+// sound services, which call back into this controller, with it.
+Main::~Main() { exit(); }
 
 void Main::start() {
     // 1. The non-deterministic source; the opponent's comes from it too, so a
@@ -45,7 +46,10 @@ void Main::start() {
         audio.defer = [this](std::function<void()> fn) { host.call_deferred(std::move(fn)); };
         audio.clock_ms = [this] { return host.clock_ms(); };
         audio.music_seed = rand_src();
-        Audio::init(std::move(audio));
+        // Started once per program: a second controller's start leaves the
+        // running services, and their callbacks, as they are.
+        audio_started = !Audio::running();
+        if (audio_started) Audio::init(std::move(audio));
     }
     // 2. The effects' two ship locators: wired when the effects land.
     // 3.
@@ -259,7 +263,9 @@ void Main::exit() {
     _stop_ai();
     // The peer learns at once that we are gone, instead of timing out.
     net.close();
-    Audio::shutdown();
+    // Only the services this controller started: they call back into it.
+    if (audio_started) Audio::shutdown();
+    audio_started = false;
 }
 
 void Main::_new_demo() {

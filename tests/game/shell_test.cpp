@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "audio/audio.h"
 #include "fake_host.h"
 #include "game/main.h"
 #include "modes/story.h"
@@ -447,6 +448,31 @@ TEST_F(Shell, FullScreenToggleFollowsTheWindowAndIsSaved) {
     EXPECT_FALSE(host.full);
     EXPECT_FALSE(Settings::load(host.data_folder()).fullscreen);
     EXPECT_TRUE(std::filesystem::exists(cfg));
+}
+
+// The sound services call back into the controller that started them (its
+// host's deferred calls and clock), so they stop with it, exit or not; a
+// controller that started none leaves another's alone.
+TEST(ShellStart, TheSoundServicesStopWithTheControllerThatStartedThem) {
+    const auto pass = [](GameState&, int, int) { return ActionRecord::pass(); };
+    {
+        FakeHost host;
+        host.display = true;  // a window: the sound services start
+        Main m{host};
+        m.ai_choose = pass;
+        m.start();
+        ASSERT_TRUE(Audio::running());
+        {
+            FakeHost quiet;
+            Main other{quiet};
+            other.ai_choose = pass;
+            other.start();
+            other.exit();
+        }
+        EXPECT_TRUE(Audio::running()) << "not the other controller's to stop";
+        host.run(m, 3);
+    }  // gone without exit()
+    EXPECT_FALSE(Audio::running());
 }
 
 TEST(ShellStart, AStoredFullScreenIsAppliedOnceStartUpHasFinished) {
