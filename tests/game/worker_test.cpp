@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -245,18 +246,31 @@ TEST_F(OpponentWorker, AChooserThatThrowsPasses) {
     EXPECT_EQ(m.g->turns_played[1], turns + 1);
 }
 
+// Whatever freezes the scene holds a finished answer until it lifts.
 TEST_F(OpponentWorker, PauseHoldsAFinishedAnswer) {
-    duel();
-    host.run(m, 1);
-    ASSERT_TRUE(m.ai_thread);
-    m.paused = true;
-    while (!m.ai_thread->finished()) std::this_thread::yield();
-    host.run(m, 120);
-    EXPECT_EQ(m.actions_applied, 0);
-    EXPECT_TRUE(m.ai_thread);
-    m.paused = false;
-    host.run(m, 1);
-    EXPECT_EQ(m.actions_applied, 1);
+    struct Case {
+        const char* what;
+        std::function<void(Main&, bool)> freeze;
+    };
+    const Case cases[] = {
+        {"the pause board", [](Main& mm, bool on) { mm.paused = on; }},
+        {"the rules over the match", [](Main& mm, bool on) { mm.mode = on ? "rules" : "play"; }},
+        {"the hot-seat curtain", [](Main& mm, bool on) { mm.curtain = on; }},
+    };
+    for (const auto& c : cases) {
+        duel();
+        const int64_t before = m.actions_applied;
+        host.run(m, 1);
+        ASSERT_TRUE(m.ai_thread) << c.what;
+        c.freeze(m, true);
+        while (!m.ai_thread->finished()) std::this_thread::yield();
+        host.run(m, 120);
+        EXPECT_EQ(m.actions_applied, before) << c.what;
+        EXPECT_TRUE(m.ai_thread) << c.what;
+        c.freeze(m, false);
+        host.run(m, 1);
+        EXPECT_EQ(m.actions_applied, before + 1) << c.what;
+    }
 }
 
 TEST_F(OpponentWorker, TheWorkerThinksOnItsOwnCopy) {
