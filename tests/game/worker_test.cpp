@@ -61,6 +61,25 @@ TEST(HostQueue, DeferredCallsFirstThenTimersInTheOrderTheyFallDue) {
     EXPECT_EQ(q.pending(), 0u);
 }
 
+TEST(HostQueue, WhatATimerArmsOrPostsWaitsForTheNextDrain) {
+    HostQueue q;
+    int fired = 0, deferred = 0;
+    std::function<void()> again = [&] {
+        ++fired;
+        q.after(0.0, again);  // a step that tests again at once, forever
+        q.defer([&] { ++deferred; });
+    };
+    q.after(0.0, again);
+    for (int i = 1; i <= 3; ++i) {
+        q.drain(0.0);
+        EXPECT_EQ(fired, i);
+        EXPECT_EQ(deferred, i - 1);
+    }
+    q.clear();
+    q.drain(1.0);
+    EXPECT_EQ(fired, 3);
+}
+
 TEST(HostQueue, AnyThreadMayPostADeferredCall) {
     HostQueue q;
     int ran = 0;  // main thread only
