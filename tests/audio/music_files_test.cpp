@@ -17,6 +17,15 @@ struct Files {
     fs::path dir;
 };
 
+// "n7.ogg": built by appending, which an optimised GCC 12 does not mistake
+// for an overlapping copy as it does with "n" + std::to_string(i).
+std::string numbered(int i) {
+    std::string s = "n";
+    s += std::to_string(i);
+    s += ".ogg";
+    return s;
+}
+
 const Files& files() {
     static Files f = [] {
         Files r;
@@ -27,7 +36,7 @@ const Files& files() {
         if (!r.ok) return r;
         for (const char* n : {"b1.ogg", "b2.ogg", "a1.ogg", "a2.ogg", "t1.ogg", "t2.ogg"})
             fs::copy_file(r.dir / "f35.ogg", r.dir / n);
-        for (int i = 0; i < 30; ++i) fs::copy_file(r.dir / "f1.ogg", r.dir / ("n" + std::to_string(i) + ".ogg"));
+        for (int i = 0; i < 30; ++i) fs::copy_file(r.dir / "f1.ogg", r.dir / numbered(i));
         // Hostile files.
         std::ofstream(r.dir / "empty.ogg", std::ios::binary);
         std::ofstream(r.dir / "garbage.ogg", std::ios::binary) << std::string(5000, 'x');
@@ -145,7 +154,7 @@ TEST(MusicFiles, DueTimes) {
 TEST(MusicFiles, BagsPlayEveryFileOnceAndNeverTwiceInARow) {
     NEED_FILES();
     std::vector<std::string> names;
-    for (int i = 0; i < 30; ++i) names.push_back("n" + std::to_string(i) + ".ogg");
+    for (int i = 0; i < 30; ++i) names.push_back(numbered(i));
     for (uint64_t seed = 1; seed <= 6; ++seed) {
         Rig r(MusicPools{{"title", names}}, seed);
         std::vector<std::string> drawn;

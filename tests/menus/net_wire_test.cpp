@@ -100,7 +100,11 @@ TEST(NetWire, LimitsHoldAtTheirEdges) {
   EXPECT_FALSE(decodes(cbor(wide)));
 
   Json map = Json::object();
-  for (std::size_t k = 0; k < NetWire::MAX_ENTRIES; ++k) map["k" + std::to_string(k)] = 1;
+  for (std::size_t k = 0; k < NetWire::MAX_ENTRIES; ++k) {
+    std::string key = "k";  // appended: "k" + to_string trips a false GCC 12 warning at -O3
+    key += std::to_string(k);
+    map[key] = 1;
+  }
   EXPECT_TRUE(decodes(cbor(map)));
   map["one too many"] = 1;
   EXPECT_FALSE(decodes(cbor(map)));
