@@ -49,7 +49,9 @@ std::shared_ptr<OggStream> OggStream::open(const std::filesystem::path& path, st
 
 bool OggStream::pump() {
     if (failed_) return false;
-    decode_some(ring_.space());
+    // A quarter second per frame keeps far ahead of play, and a new file
+    // costs its first frame that much decoding, not the whole two seconds.
+    decode_some(std::min(ring_.space(), static_cast<size_t>(rate_) / 4));
     return !failed_;
 }
 

@@ -28,8 +28,9 @@ public:
 
     double length() const { return length_; }  // seconds
     void set_loop(bool on) { loop_ = on; }
-    // Decodes until the ring is full; false once the stream has failed (a
-    // damaged page later in the file): it then simply runs dry.
+    // Decodes up to a quarter second more, short of a full ring; false once
+    // the stream has failed (a damaged page later in the file): it then
+    // simply runs dry.
     bool pump();
 
 private:

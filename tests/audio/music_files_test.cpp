@@ -107,6 +107,13 @@ TEST(MusicFiles, OpensStreamsAndRefusesBadFiles) {
     auto s = OggStream::open(files().dir / "f35.ogg");
     ASSERT_TRUE(s);
     EXPECT_NEAR(s->length(), 35.0, 0.01);
+    // Each pump decodes at most a quarter second, until two seconds wait.
+    const size_t first = s->ring().size();
+    s->pump();
+    EXPECT_GT(s->ring().size(), first);
+    EXPECT_LE(s->ring().size(), first + 8000 / 4);
+    for (int i = 0; i < 8; ++i) s->pump();
+    EXPECT_EQ(s->ring().size(), s->ring().capacity());
     // A damaged file plays what it can and never hangs.
     if (auto d = OggStream::open(files().dir / "flipped.ogg")) {
         d->set_loop(true);
