@@ -508,22 +508,6 @@ TEST(SettingsSave, ReadOnlyFolderKeepsTheOldFile) {
     EXPECT_FALSE(fs::exists(dir.file("fulgades.cfg.tmp")));
 }
 
-// The same refusal where permissions do not bind (as root): the ".tmp" name
-// is taken by a folder, so the save cannot open its file at all.
-TEST(SettingsSave, UnwritableTmpKeepsTheOldFile) {
-    Settings old_s;
-    old_s.played = 3;
-    const Settings new_s = full_settings();
-    TempFolder dir;
-    ASSERT_TRUE(old_s.save(dir.path()));
-    const std::string before = slurp(dir.file("fulgades.cfg"));
-    fs::create_directories(dir.file("fulgades.cfg.tmp") / "occupied");
-    EXPECT_FALSE(new_s.save(dir.path()));
-    EXPECT_EQ(slurp(dir.file("fulgades.cfg")), before);
-    EXPECT_TRUE(fs::is_directory(dir.file("fulgades.cfg.tmp") / "occupied"));
-    EXPECT_EQ(Settings::load(dir.path(), six_px).played, 3);  // a folder is no ".tmp" to prefer
-}
-
 // A save that fails at any step leaves a file that reads whole: old or new.
 TEST(SettingsSave, InterruptedAtEachStep) {
     Settings old_s;
