@@ -3,12 +3,16 @@
 // card pictures, the falling and cheering figures of the effects).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "art/color.h"
 #include "art/geom.h"
 #include "art/surface.h"
+
+class SpriteColors;
 
 // The parts of a sailor's look number (see ShipArt::look_parts).
 struct SailorLook {
@@ -32,6 +36,31 @@ public:
     static constexpr Color TROUSERS = Color::rgb(0x2b2a33);
     static constexpr Color HOT_SHIRT = Color::rgb(0xffe08a);
     static constexpr Color HOT_SKIN = Color::rgb(0xfff2c0);
+
+    // Small sprites other drawings share (the chests of the sea and the card
+    // pictures, the rum barrels, the skull of the black cards).
+    static constexpr std::array<std::string_view, 4> CHEST = {".bbb.", "bbybb", "byyyb", "bbybb"};
+    static constexpr std::array<std::string_view, 5> BARREL = {".bb.", "kkkk", "bbbb", "kkkk", ".bb."};
+    static constexpr std::array<std::string_view, 5> SKULL = {".www.", "wwwww", "wkwkw", "wwwww", ".w.w."};
+    static constexpr std::array<std::string_view, 5> WHEEL = {"k.k.k", ".kkk.", "kk.kk", ".kkk.", "k.k.k"};
+    static const SpriteColors& chest_colors();   // "b" 6b3b1f, "y" Pal::GOLD
+    static const SpriteColors& barrel_colors();  // "b" 8a5a2b, "k" Pal::IRON
+
+    // The battle flags a card hoists: "noir", "rouge" and "or".
+    static constexpr int PAV_W = 20, PAV_H = 13;
+    struct PavStyle {
+        std::string_view id;
+        Color field, hem;
+        std::span<const std::string_view> emblem;  // "w", "k", "y" inks; others clear
+    };
+    static std::span<const PavStyle> pav_styles();
+    // The style of a flag id; none for "" and every unknown id.
+    static const PavStyle* pav_style(std::string_view id);
+    static constexpr Color PAV_INK_W = Color::rgb(0xf0ead8), PAV_INK_K = Color::rgb(0x3a2208),
+                           PAV_INK_Y = Color::rgb(0xf2c94c);
+    // The battle flag `id` waving at time t, its halyard at pos; the flag
+    // hangs from pos toward -x. Unknown ids draw nothing.
+    static void draw_pavillon(DrawingSurface& c, Vec2 pos, std::string_view id, double t);
 
     // Decodes a look number: from GameState::KID up a child with the parts
     // of look mod KID.

@@ -1,0 +1,38 @@
+#include "commands.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "png_write.h"
+
+std::span<const Command> commands() {
+    // One line per mode; each mode lives in a file of its own.
+    static const std::array<Command, 0> all = {};
+    return all;
+}
+
+int shot_fail(const char* fmt, ...) {
+    std::fputs("shot: ", stderr);
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+    return 2;
+}
+
+bool shot_number(const char* s, long lo, long hi, long& out) {
+    char* end = nullptr;
+    out = std::strtol(s, &end, 10);
+    return end && end != s && !*end && out >= lo && out <= hi;
+}
+
+int shot_write(const Image& img, const char* path, int scale) {
+    std::string err;
+    if (write_png(img, path, scale, err)) return 0;
+    std::fprintf(stderr, "shot: %s\n", err.c_str());
+    return 1;
+}
