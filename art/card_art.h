@@ -14,6 +14,7 @@
 #include "art/surface.h"
 
 class Font;
+class Texture;
 
 // One line of a card's text.
 struct CardLine {
@@ -58,6 +59,13 @@ public:
     static bool is_aside(const CardLines& lines, size_t l);
     // The colour of word k of line l on a card face.
     static Color word_color(const CardLines& lines, size_t l, size_t k);
+
+    // A card's picture: the backdrop of its family, then its scene in r at
+    // time t seconds (card_pictures.cpp).
+    static void icon(DrawingSurface& c, std::string_view id, const Rect& r, double t);
+    // The dithered backdrop of a family (0 Canons, 1 Équipage, 2 Aventure)
+    // at a size, made once and kept.
+    static const Texture& backdrop(int family, int w, int h);
 
     // Only the main thread lays out card texts: the cache is not guarded.
     static constexpr size_t LINES_CACHE_LIMIT = 4000;
