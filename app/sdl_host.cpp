@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "game/main.h"
 
@@ -22,6 +23,16 @@ constexpr int VSYNC_PROBE_FRAMES = 60;
 
 std::atomic<bool> SdlHost::signal_quit_{false};
 
+bool real_video_driver(const char* name) {
+    if (!name) return false;
+    const std::string_view n = name;
+    return n != "offscreen" && n != "dummy";
+}
+
+int window_scale(int usable_w, int usable_h) {
+    return std::max(1, std::min(usable_w / SCREEN_W, usable_h / SCREEN_H));
+}
+
 SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
@@ -34,8 +45,10 @@ SdlHost::~SdlHost() {
 void SdlHost::request_quit_from_signal() { signal_quit_.store(true); }
 
 bool SdlHost::open() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "fulgades : impossible d'ouvrir l'affichage (%s)\n", SDL_GetError());
+    // Without a display SDL falls back to a driver that shows nothing: the
+    // game would run invisible, sound on. That is no display either.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !real_video_driver(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "fulgades : impossible d'ouvrir l'affichage\n");
         return false;
     }
     if (char* pref = SDL_GetPrefPath("", "fulgades")) {
@@ -43,13 +56,11 @@ bool SdlHost::open() {
         SDL_free(pref);
     }
 
-    // The largest whole multiple of the logical screen (up to 3) that fits
-    // comfortably on the desktop.
-    int k = 2;
+    // The largest whole multiple of the logical screen that fits the
+    // desktop's usable area, so that the pixel art is seen at a readable size.
+    int k = 1;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        k = std::clamp(std::min(usable.w * 9 / 10 / SCREEN_W, usable.h * 9 / 10 / SCREEN_H), 1, 3);
-    }
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) k = window_scale(usable.w, usable.h);
     window_ = SDL_CreateWindow("Fulgades", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                SCREEN_W * k, SCREEN_H * k, SDL_WINDOW_RESIZABLE);
     if (!window_) {

@@ -62,6 +62,11 @@ private:
     static std::atomic<bool> signal_quit_;
 };
 
+// Whether SDL's video driver shows a window (not "offscreen" nor "dummy").
+bool real_video_driver(const char* name);
+// The window's whole scale for a desktop's usable area: at least 1.
+int window_scale(int usable_w, int usable_h);
+
 // The key a layout key code and a physical scancode stand for.
 Key key_from_sdl(SDL_Keycode sym);
 Key key_from_scancode(SDL_Scancode code);

@@ -8,11 +8,12 @@
 
 #include "art/canvas.h"
 #include "art/image.h"
+#include "rules/geo.h"
 
 class Screen {
 public:
-    static constexpr int W = 640;
-    static constexpr int H = 360;
+    static constexpr int W = Geo::W;
+    static constexpr int H = Geo::H;
 
     Screen() : img_(W, H, Rgba8{0, 0, 0, 255}), canvas_(img_) {}
     Screen(const Screen&) = delete;

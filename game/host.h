@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "rules/geo.h"
+
 // The logical screen every drawing targets, whatever the window's size.
-constexpr int SCREEN_W = 640;
-constexpr int SCREEN_H = 360;
+constexpr int SCREEN_W = Geo::W;
+constexpr int SCREEN_H = Geo::H;
 
 // How the logical screen is stretched to the window: by a whole factor with
 // borders, or by the largest real factor that keeps the aspect.

@@ -1,11 +1,22 @@
 // Main, the root controller: it owns the live match and the one on screen,
 // the displayed values, the opponent's worker, the settings and the link,
 // and runs the frame loop. The host drives it; it reaches the platform only
-// through Host. Its member functions are spread over game/ and menus/ by
-// concern (this header's comments say where).
+// through Host.
+//
+// Contents:
+//   Mode, GameKind          the screens and the kinds of game, with their keys
+//   ScreenSeams             what each screen does in a frame (update, draw, input)
+//   Main                    the host's entry points, then the operations by
+//                           file, then the state by concern, each concern one
+//                           plain record that a new match or a new screen
+//                           resets with `= {}`
+// Main is one class whose member functions are spread over game/ (the shell,
+// the worker, the staging, the match screen) and menus/ (the menus, the link);
+// each declaration names its file.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,17 +37,51 @@
 #include "rules/ai.h"
 #include "rules/game_state.h"
 
+// The screen on show (`mode`). The ten menu screens come first: they are menus
+// only while the demonstration runs behind them. "play" is the match (its pause
+// board and hot-seat curtain are boards over it: `paused`, `curtain`), "end"
+// the end-of-match panel; "rules" is also the rules pages over a frozen match.
+enum class Mode : uint8_t { title, solo, duel, campagne, histoire, multi, options, rules, reseau, hauts, play, end };
+inline constexpr size_t MODE_COUNT = 12;
+inline constexpr std::array<std::string_view, MODE_COUNT> MODE_KEYS = {
+    "title", "solo", "duel", "campagne", "histoire", "multi", "options", "rules", "reseau", "hauts", "play", "end"};
+constexpr std::string_view key_of(Mode m) { return MODE_KEYS[static_cast<size_t>(m)]; }
+std::optional<Mode> mode_of(std::string_view key);
+// One of the ten menu screens.
+constexpr bool is_menu(Mode m) { return m < Mode::play; }
+
+// The kind of the current game.
+enum class GameKind : uint8_t { duel, deux, reseau, campagne, histoire, defi };
+inline constexpr size_t GAME_KIND_COUNT = 6;
+inline constexpr std::array<std::string_view, GAME_KIND_COUNT> GAME_KIND_KEYS = {"duel",     "deux",     "reseau",
+                                                                                 "campagne", "histoire", "defi"};
+constexpr std::string_view key_of(GameKind k) { return GAME_KIND_KEYS[static_cast<size_t>(k)]; }
+std::optional<GameKind> game_kind_of(std::string_view key);
+
+class Main;
+
+// What one screen does, immediate mode: `update` runs at the end of every
+// frame step, `draw` after the scene at every redraw, and the input seams get
+// the events the shell does not take itself. An empty seam does nothing.
+struct ScreenSeams {
+    void (Main::*update)(double dt) = nullptr;
+    void (Main::*draw)() = nullptr;
+    void (Main::*key)(const KeyEvent& k) = nullptr;
+    void (Main::*click)(const MouseButtonEvent& m) = nullptr;
+    void (Main::*text)(std::string_view utf8) = nullptr;
+};
+
 class Main {
 public:
-    // Screens that are menus (over the demonstration).
-    static constexpr std::array<std::string_view, 10> MENUS = {
-        "title", "solo", "duel", "campagne", "histoire", "multi", "options", "rules", "reseau", "hauts"};
-
     // Thinking time before a computer move is taken, in game seconds.
     static constexpr double AI_MIN_THINK = 0.6;
     static constexpr double AI_MIN_THINK_DEMO = 1.2;
     // Thunder comes once per storm cycle.
     static constexpr double THUNDER_PERIOD = 7.3;
+
+    // The seams of every screen, by Mode (game/screens.cpp).
+    static const std::array<ScreenSeams, MODE_COUNT> SCREENS;
+    static const ScreenSeams& seams(Mode m) { return SCREENS[static_cast<size_t>(m)]; }
 
     explicit Main(Host& host);
     ~Main();
@@ -50,8 +95,8 @@ public:
     void key_down(const KeyEvent& k);
     void text_input(std::string_view utf8);
     void mouse_down(const MouseButtonEvent& m);
-    void mouse_left() { mouse_outside = true; }
-    void mouse_entered() { mouse_outside = false; }
+    void mouse_left() { shell.mouse_outside = true; }
+    void mouse_entered() { shell.mouse_outside = false; }
     void exit();
     const uint8_t* frame_pixels() const { return screen.pixels(); }
 
@@ -86,6 +131,9 @@ public:
     // How deep a side's ship rests in the water of `st`, in pixels.
     static double _sink_of(const GameState& st, int side);
 
+    // --- Screens (game/screens.cpp): the scene every screen is drawn over ---
+    void _draw_scene();
+
     // --- Opponent worker (game/main_ai.cpp) ---
     void _start_ai_turn();
     void _poll_ai();
@@ -103,123 +151,142 @@ public:
     // --- Staging (game/staging.cpp) ---
     void _execute(int side, const ActionRecord& a);
 
+    // ===================== State =====================
+
     // The platform.
     Host& host;
 
-    // The opponent's choice. Tests may put a scripted one here; it runs on
-    // the worker's thread with the worker's own copy of the match.
-    std::function<ActionRecord(GameState&, int side, int level)> ai_choose;
-
-    // Match and screen
-    std::string mode = "title";
+    // Match and screen.
+    Mode mode = Mode::title;
     std::unique_ptr<GameState> g;      // the live match (none before start)
     std::unique_ptr<GameState> shown;  // the match on screen
     bool demo = true;
-    std::string game_kind = "duel";
+    GameKind game_kind = GameKind::duel;
     int me = 0;
     bool hotseat = false, curtain = false, paused = false;
     int ai_level = 1;
-    uint64_t match_gen = 0;  // grows with every installed match
-    Screen screen;  // the 640 x 360 frame buffer the host shows
-    Net net;        // the network link, for the whole life of the program
-    bool audio_started = false;  // this controller started the sound services
+    uint64_t match_gen = 0;  // grows with every installed match; the worker's answer must match it
+    Screen screen;           // the 640 x 360 frame buffer the host shows
+    Net net;                 // the network link, for the whole life of the program
 
-    // Clocks and displayed values
-    double t = 0, scene_t = 0, disp_clock = 0, rain_k = 0;
-    std::array<double, 2> disp_ship_dist{5.0, 5.0};
-    std::array<double, 2> sink{0, 0};
-    struct Jolt {
-        int side = 0;
-        double start = 0, strength = 0;
-        bool dip = false;
-    };
-    std::vector<Jolt> jolts;
-    struct ShownSailor {
-        int side = 0;
-        double x = 0, y = 0;  // in the ship's frame
-    };
-    std::map<int64_t, ShownSailor> sdisp;
-    std::array<double, 2> port_trip{-10, -10};
-    std::array<bool, 2> port_pending{false, false};
-    std::map<int64_t, double> port_hold, hatch_rise;
-    std::array<double, 2> cheer_t{-10, -10};
-    struct FlagChange {
-        int old_flag = 0, new_flag = 0;
-        double start = 0;
-    };
-    std::array<std::optional<FlagChange>, 2> pav_anim;
-    std::array<double, 2> end_flag_t0{-1, -1};
-    std::map<int, std::pair<double, double>> val_lag;  // side*3+k -> value, until
-    std::array<double, 6> gauge_fill{-1, -1, -1, -1, -1, -1}, gauge_ghost{}, gauge_hold{};
-    std::vector<bool> status_prev;
-    std::vector<double> status_pulse;
-    std::array<int64_t, 6> badge_prev{-1, -1, -1, -1, -1, -1};
-    std::array<double, 6> badge_flash{};
-    std::array<bool, 6> badge_up{};
-
-    // Staging and presentation
-    struct TimelineStep {
-        double left = 0;
-        std::function<void()> run;
-    };
-    std::vector<TimelineStep> timeline;
-    bool busy = false;
-    int mutiny_side = -1, cap_side = -1;
-    int tri_pulse = -1;
-    double tri_pulse_t = 0;
-    std::string enemy_card;
-    int enemy_card_side = 1;
-    double enemy_card_t = 0;
-    std::string banner;
-    double banner_t = 0;
-    int64_t banner_seq = 0;
-    std::string message;
-    double message_t = 0;
-    Color message_col = WHITE;
+    // Clocks and weather, never reset.
+    double t = 0, scene_t = 0, rain_k = 0;
     int64_t thunder_n = -1;
-    int64_t thunder_count = 0;  // thunderclaps so far
-    MusicWish music_wish;       // what the music was last asked for
 
-    // Hand and selection
-    int hover_card = -1;
-    std::vector<double> card_lift;
-    std::vector<int> keep_sel, advice_keep_prev, keep_slide;
-    bool keep_mode = false, pass_armed = false, advice_pass = false, hand_gone = false;
-    int advice_card = -1;
-    double redeal_t = -10;
-    std::array<std::vector<int>, 2> kept_shown, kept_gone;
+    // The displayed values and gauges of the match on screen.
+    struct View {
+        double disp_clock = 0;
+        std::array<double, 2> disp_ship_dist{5.0, 5.0};
+        std::array<double, 2> sink{0, 0};
+        struct Jolt {
+            int side = 0;
+            double start = 0, strength = 0;
+            bool dip = false;
+        };
+        std::vector<Jolt> jolts;
+        struct ShownSailor {
+            int side = 0;
+            double x = 0, y = 0;  // in the ship's frame
+        };
+        std::map<int64_t, ShownSailor> sdisp;
+        std::array<double, 2> port_trip{-10, -10};
+        std::array<bool, 2> port_pending{false, false};
+        std::map<int64_t, double> port_hold, hatch_rise;
+        std::array<double, 2> cheer_t{-10, -10};
+        struct FlagChange {
+            int old_flag = 0, new_flag = 0;
+            double start = 0;
+        };
+        std::array<std::optional<FlagChange>, 2> pav_anim;
+        std::array<double, 2> end_flag_t0{-1, -1};
+        std::map<int, std::pair<double, double>> val_lag;  // side*3+k -> value, until
+        std::array<double, 6> gauge_fill{-1, -1, -1, -1, -1, -1}, gauge_ghost{}, gauge_hold{};
+        std::vector<bool> status_prev;
+        std::vector<double> status_pulse;
+        std::array<int64_t, 6> badge_prev{-1, -1, -1, -1, -1, -1};
+        std::array<double, 6> badge_flash{};
+        std::array<bool, 6> badge_up{};
+    } view;
 
-    // Mouse, window and demonstration
-    std::array<double, 2> mouse{0, 0};
-    std::array<double, 2> last_mouse{-1, -1};
-    double mouse_still = 0;
-    bool mouse_outside = false, mouse_active = true;
-    std::array<int, 2> fit_size{0, 0};
-    double demo_fade = 0, demo_fade_to = 0;
-    int demo_swap = 0;
-    std::unique_ptr<Worker<ActionRecord>> ai_thread;  // none: no worker exists
-    double ai_started = 0;
-    uint64_t ai_gen = 0;  // the match the worker thinks for
-    int ai_side = 0;
-    int64_t actions_applied = 0;  // moves the rules accepted in this program run
+    // The staging of the last action and what it puts on show.
+    struct Staging {
+        struct TimelineStep {
+            double left = 0;
+            std::function<void()> run;
+        };
+        std::vector<TimelineStep> timeline;
+        bool busy = false;
+        int mutiny_side = -1, cap_side = -1;
+        int tri_pulse = -1;
+        double tri_pulse_t = 0;
+        std::string enemy_card;
+        int enemy_card_side = 1;
+        double enemy_card_t = 0;
+        std::string banner;  // every assignment bumps banner_seq
+        double banner_t = 0;
+        int64_t banner_seq = 0;
+    } stage;
 
-    // Settings and progress
+    // The message line above the hand: the game starts reset it, a view reset does not.
+    struct MessageLine {
+        std::string message;
+        double message_t = 0;
+        Color message_col = WHITE;
+    } line;
+
+    // The hand, the selection and the advice.
+    struct Hand {
+        int hover_card = -1;
+        std::vector<double> card_lift;
+        std::vector<int> keep_sel, advice_keep_prev, keep_slide;
+        bool keep_mode = false, pass_armed = false, advice_pass = false, hand_gone = false;
+        int advice_card = -1;
+        double redeal_t = -10;
+        std::array<std::vector<int>, 2> kept_shown, kept_gone;
+    } hand;
+
+    // Mouse, window and the demonstration's veil.
+    struct Shell {
+        std::array<double, 2> mouse{0, 0};
+        std::array<double, 2> last_mouse{-1, -1};
+        double mouse_still = 0;
+        bool mouse_outside = false, mouse_active = true;
+        std::array<int, 2> fit_size{0, 0};
+        double demo_fade = 0, demo_fade_to = 0;
+        int demo_swap = 0;
+    } shell;
+
+    // The opponent's worker.
+    struct Opponent {
+        // The choice. Tests may put a scripted one here; it runs on the
+        // worker's thread with the worker's own copy of the match.
+        std::function<ActionRecord(GameState&, int side, int level)> ai_choose;
+        std::unique_ptr<Worker<ActionRecord>> ai_thread;  // none: no worker exists
+        double ai_started = 0;
+        uint64_t ai_gen = 0;  // the match the worker thinks for
+        int ai_side = 0;
+        // Tests: the system refuses the next threads, as when it runs out of them.
+        bool refuse_threads = false;
+    } ai;
+
+    // The menus' state, beside the progress that `settings` holds.
+    struct Menus {
+        std::vector<std::string> story_news;  // what settling the last story fight brought
+    } menus;
+
+    // Settings and progress, as the settings file stores them.
     Settings settings;
+    // False when the platform gives no data folder: nothing is read or written.
+    bool settings_stored = true;
 
-    std::vector<std::string> story_news;  // what settling the last story fight brought
-
-    // Network play
-    int64_t net_game_id = 0;
-    bool net_pause_sent = false;  // the pause state last sent to the peer
+    // The network match.
+    struct NetMatch {
+        int64_t net_game_id = 0;
+        bool net_pause_sent = false;  // the pause state last sent to the peer
+    } netplay;
 
     // The non-deterministic source of the shell and menus (never the match's).
     std::mt19937_64 rand_src;
 
-    // Steps of the last frame, in the order they ran (tests read it).
-    std::vector<int>* step_log = nullptr;
-
-private:
-    void _step(int n) {
-        if (step_log) step_log->push_back(n);
-    }
+    bool audio_started = false;  // this controller started the sound services
 };

@@ -6,21 +6,26 @@
 #include "game/main.h"
 
 void Main::_start_ai_turn() {
-    if (!g || ai_thread) return;
+    if (!g || ai.ai_thread) return;
     const int side = g->current;
     const int level = demo ? 0 : ai_level;
-    ai_side = side;
-    ai_gen = match_gen;
+    ai.ai_side = side;
+    ai.ai_gen = match_gen;
     // The worker never sees `g`: it gets a full copy made here, on the main
-    // thread, and the chooser by value.
-    ai_thread = std::make_unique<Worker<ActionRecord>>(
-        [choose = ai_choose, st = g->clone(), side, level]() mutable { return choose(st, side, level); },
-        ActionRecord::pass());
-    ai_started = t;
-    if (!demo && banner_t <= 0.3 && !_texts_near_banner()) {
-        banner = g->ship(side).name.str() + " réfléchit…";
-        ++banner_seq;
-        banner_t = 0.8;
+    // thread, and the chooser by value. When the system refuses a thread the
+    // choice is made here instead (a level-2 choice takes a few ms), and is
+    // taken like a worker's, after the thinking time.
+    ai.ai_thread = std::make_unique<Worker<ActionRecord>>(
+        [choose = ai.ai_choose, st = g->clone(), side, level]() mutable { return choose(st, side, level); },
+        ActionRecord::pass(), ai.refuse_threads);
+    if (ai.ai_thread->inline_run()) {
+        std::fprintf(stderr, "IA : réflexion sur le fil principal (%s)\n", ai.ai_thread->thread_error().c_str());
+    }
+    ai.ai_started = t;
+    if (!demo && stage.banner_t <= 0.3 && !_texts_near_banner()) {
+        stage.banner = g->ship(side).name.str() + " réfléchit…";
+        ++stage.banner_seq;
+        stage.banner_t = 0.8;
     }
 }
 
@@ -40,23 +45,23 @@ ActionRecord Main::_checked_answer(int side, ActionRecord answer) const {
 }
 
 void Main::_poll_ai() {
-    if (!ai_thread || !ai_thread->finished() || _frozen()) return;
-    if (t - ai_started < (demo ? AI_MIN_THINK_DEMO : AI_MIN_THINK)) return;
-    const auto worker = std::move(ai_thread);
+    if (!ai.ai_thread || !ai.ai_thread->finished() || _frozen()) return;
+    if (t - ai.ai_started < (demo ? AI_MIN_THINK_DEMO : AI_MIN_THINK)) return;
+    const auto worker = std::move(ai.ai_thread);
     ActionRecord answer = worker->take();
     if (worker->failed()) {
         std::fprintf(stderr, "IA : erreur pendant la réflexion (%s), elle passe\n", worker->error().c_str());
     }
     // An answer for a match that has been replaced, or for a side that is no
     // longer to move, belongs to nobody.
-    if (ai_gen != match_gen || !g || g->winner >= 0 || g->current != ai_side) return;
+    if (ai.ai_gen != match_gen || !g || g->winner >= 0 || g->current != ai.ai_side) return;
     const int side = g->current;
     _execute(side, _checked_answer(side, answer));
 }
 
 void Main::_stop_ai() {
-    if (!ai_thread) return;
+    if (!ai.ai_thread) return;
     Ai::cancel.store(true);
-    ai_thread.reset();  // joins; the answer is thrown away
+    ai.ai_thread.reset();  // joins; the answer is thrown away
     Ai::cancel.store(false);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "audio/audio.h"
 #include "game/main.h"
@@ -10,23 +11,28 @@
 
 namespace {
 
-// The sea blue the screen shows until the scene itself is drawn.
-constexpr Color SEA_BLUE = Color::rgb(0x2a6f99);
-
 // Moves v toward target by at most rate (already times dt), never past it.
 void ease(double& v, double target, double step) {
     if (v < target) v = std::min(target, v + step);
     else if (v > target) v = std::max(target, v - step);
 }
 
-bool is_menu(std::string_view mode) {
-    return std::find(Main::MENUS.begin(), Main::MENUS.end(), mode) != Main::MENUS.end();
-}
-
 }  // namespace
 
+std::optional<Mode> mode_of(std::string_view key) {
+    for (size_t i = 0; i < MODE_KEYS.size(); ++i)
+        if (MODE_KEYS[i] == key) return static_cast<Mode>(i);
+    return std::nullopt;
+}
+
+std::optional<GameKind> game_kind_of(std::string_view key) {
+    for (size_t i = 0; i < GAME_KIND_KEYS.size(); ++i)
+        if (GAME_KIND_KEYS[i] == key) return static_cast<GameKind>(i);
+    return std::nullopt;
+}
+
 Main::Main(Host& h) : host(h) {
-    ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
+    ai.ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
 }
 
 // The worker must be stopped before the match it copied goes away, and the
@@ -57,7 +63,15 @@ void Main::start() {
     net.joined = [this] { _on_net_joined(); };
     net.left = [this](const std::string& reason) { _on_net_left(reason); };
     // 4. The settings file. The font measure is the game's own (the default).
-    settings = Settings::load(host.data_folder());
+    // Without a data folder the game would read and write wherever it was
+    // started from: it plays on the defaults and stores nothing.
+    const std::filesystem::path folder = host.data_folder();
+    settings_stored = !folder.empty();
+    if (settings_stored) {
+        settings = Settings::load(folder);
+    } else {
+        std::fprintf(stderr, "fulgades : aucun dossier de données, les réglages ne seront pas enregistrés\n");
+    }
     host.set_time_scale(static_cast<double>(settings.speed));
     Sfx::set_enabled(settings.sound_on);
     Music::set_enabled(settings.music_on);
@@ -78,7 +92,7 @@ void Main::_settle_interrupted_story() {
     StoryState& st = *settings.story_st;
     const std::optional<StoryResult> result = st.result;
     st.result.reset();
-    story_news = result ? Story::apply(st, result->outcome, result->coque, result->moral) : Story::flee(st);
+    menus.story_news = result ? Story::apply(st, result->outcome, result->coque, result->moral) : Story::flee(st);
     // The story screens build their note from `story_news` when they land.
     host.call_deferred([this] { _save_record(); });
 }
@@ -92,7 +106,7 @@ std::optional<ScaleMode> Main::fit_mode(int w, int h) {
 
 void Main::_fit_scale() {
     const auto [w, h] = host.window_size();
-    fit_size = {w, h};
+    shell.fit_size = {w, h};
     const auto mode_wanted = fit_mode(w, h);
     if (!mode_wanted) return;
     if (host.scale_mode() != *mode_wanted) host.set_scale_mode(*mode_wanted);
@@ -112,11 +126,13 @@ void Main::_toggle_fullscreen() {
     _save_record();
 }
 
-void Main::_save_record() { settings.save(host.data_folder()); }
+void Main::_save_record() {
+    if (settings_stored) settings.save(host.data_folder());
+}
 
-bool Main::_frozen() const { return paused || curtain || (mode == "rules" && !demo); }
+bool Main::_frozen() const { return paused || curtain || (mode == Mode::rules && !demo); }
 
-bool Main::_net_game() const { return !demo && game_kind == "reseau"; }
+bool Main::_net_game() const { return !demo && game_kind == GameKind::reseau; }
 
 bool Main::_in_menu() const { return demo && is_menu(mode); }
 
@@ -132,114 +148,109 @@ void Main::frame(double dt) {
     net.poll();
 
     // 1. Behind the menus only interface sounds play.
-    _step(1);
     Sfx::set_scene_quiet(_in_menu());
 
-    _step(2);
+    // 2.
     t += dt;
 
-    _step(3);
+    // 3.
     {
         const auto [w, h] = host.window_size();
-        if (w != fit_size[0] || h != fit_size[1]) _fit_scale();
+        if (w != shell.fit_size[0] || h != shell.fit_size[1]) _fit_scale();
     }
 
-    _step(4);
+    // 4.
     if (_net_game()) {
-        const bool held = (paused || mode == "rules") && g && g->winner < 0;
-        if (held != net_pause_sent) {
-            net_pause_sent = held;
-            net.send({{"t", "pause"}, {"on", held}, {"gid", net_game_id}});
+        const bool held = (paused || mode == Mode::rules) && g && g->winner < 0;
+        if (held != netplay.net_pause_sent) {
+            netplay.net_pause_sent = held;
+            net.send({{"t", "pause"}, {"on", held}, {"gid", netplay.net_game_id}});
         }
     }
 
-    _step(5);
-    ease(demo_fade, demo_fade_to, (demo_swap > 0 ? 3.0 : 2.0) * dt);
-    if (demo_swap == 1 && demo_fade >= 1 && demo) {
+    // 5.
+    ease(shell.demo_fade, shell.demo_fade_to, (shell.demo_swap > 0 ? 3.0 : 2.0) * dt);
+    if (shell.demo_swap == 1 && shell.demo_fade >= 1 && demo) {
         _new_demo();
-        demo_fade_to = 0;
-        demo_swap = 2;
-    } else if (demo_swap == 2 && demo_fade <= 0) {
-        demo_swap = 0;
+        shell.demo_fade_to = 0;
+        shell.demo_swap = 2;
+    } else if (shell.demo_swap == 2 && shell.demo_fade <= 0) {
+        shell.demo_swap = 0;
     }
 
     // 6. The sea's drift with the shown wind: wired with the sea art.
-    _step(6);
 
-    _step(7);
-    if (mouse_outside) {
-        mouse = {-1000, -1000};
+    // 7.
+    if (shell.mouse_outside) {
+        shell.mouse = {-1000, -1000};
     } else {
         const auto [mx, my] = host.mouse_position();
-        mouse = {mx, my};
+        shell.mouse = {mx, my};
     }
 
-    _step(8);
+    // 8.
     const double real_dt = dt / std::max(0.01, host.time_scale());
-    mouse_still += real_dt;
-    if (mouse != last_mouse) {
-        mouse_still = 0;
-        if (last_mouse[0] >= 0) mouse_active = true;
-        last_mouse = mouse;
+    shell.mouse_still += real_dt;
+    if (shell.mouse != shell.last_mouse) {
+        shell.mouse_still = 0;
+        if (shell.last_mouse[0] >= 0) shell.mouse_active = true;
+        shell.last_mouse = shell.mouse;
     }
 
-    // Frozen is asked at each step that depends on it: a step before may have
-    // changed it (the timeline lowers the hot-seat curtain, ends a match).
+    // 9. Frozen is asked at each step that depends on it: a step before may
+    // have changed it (the timeline lowers the hot-seat curtain, ends a match).
     if (!_frozen()) {
-        _step(9);
         scene_t += dt;
         // The effects, the timeline, the eased displayed values and the goal
         // hint's countdown run here once the staging lands.
     }
 
-    _step(10);
+    // 10.
     _poll_ai();
 
-    _step(11);
-    // A message hidden under a hovered card waits (wired with the hand).
-    if (message_t > 0 && !_frozen()) message_t -= real_dt;
+    // 11. A message hidden under a hovered card waits (wired with the hand).
+    if (line.message_t > 0 && !_frozen()) line.message_t -= real_dt;
 
+    // 12.
     if (!_frozen()) {
-        _step(12);
-        if (banner_t > 0) banner_t -= dt;
-        if (enemy_card_t > 0) enemy_card_t -= dt;
+        if (stage.banner_t > 0) stage.banner_t -= dt;
+        if (stage.enemy_card_t > 0) stage.enemy_card_t -= dt;
     }
 
-    _step(13);
-    if (tri_pulse_t > 0) tri_pulse_t -= dt;
+    // 13.
+    if (stage.tri_pulse_t > 0) stage.tri_pulse_t -= dt;
 
-    _step(14);
-    card_lift.resize(g ? g->hands[me & 1].size() : 0, 0.0);
-    for (size_t i = 0; i < card_lift.size(); ++i) {
-        const bool lifted = !busy && static_cast<int>(i) == hover_card;
-        ease(card_lift[i], lifted ? 5.0 : 0.0, 60.0 * dt);
+    // 14.
+    hand.card_lift.resize(g ? g->hands[me & 1].size() : 0, 0.0);
+    for (size_t i = 0; i < hand.card_lift.size(); ++i) {
+        const bool lifted = !stage.busy && static_cast<int>(i) == hand.hover_card;
+        ease(hand.card_lift[i], lifted ? 5.0 : 0.0, 60.0 * dt);
     }
 
-    _step(15);
-    for (double& f : badge_flash) f = std::max(0.0, f - dt);
+    // 15.
+    for (double& f : view.badge_flash) f = std::max(0.0, f - dt);
 
-    _step(16);
-    if (!busy && timeline.empty() && !ai_thread && g && g->winner < 0 && !paused) {
+    // 16.
+    if (!stage.busy && stage.timeline.empty() && !ai.ai_thread && g && g->winner < 0 && !paused) {
         if (_in_menu()) {
             _start_ai_turn();
-        } else if (mode == "play" && _ai_controls(g->current)) {
+        } else if (mode == Mode::play && _ai_controls(g->current)) {
             _start_ai_turn();
         }
         // A network match plays the peer's queued moves here once the link
         // and its protocol land.
     }
 
-    _step(17);
-    // The hover follows the mouse once the match input lands.
+    // 17. The screen's own step (the match's hover follows the mouse there).
+    if (const auto update = seams(mode).update) (this->*update)(dt);
     _music();
     _thunder();
     Audio::update(dt);
 }
 
 void Main::redraw() {
-    // The scene is drawn here once the match screen lands; until then the
-    // screen shows the open sea.
-    screen.begin_frame(SEA_BLUE);
+    _draw_scene();
+    if (const auto draw = seams(mode).draw) (this->*draw)();
 }
 
 void Main::key_down(const KeyEvent& k) {
@@ -248,15 +259,15 @@ void Main::key_down(const KeyEvent& k) {
         if (!k.repeat) _toggle_fullscreen();
         return;
     }
-    // The other keys go to the match input and the menus once they land.
+    if (const auto key = seams(mode).key) (this->*key)(k);
 }
 
-void Main::text_input(std::string_view) {
-    // Typed text feeds the address field of the lobby once it lands.
+void Main::text_input(std::string_view utf8) {
+    if (const auto text = seams(mode).text) (this->*text)(utf8);
 }
 
-void Main::mouse_down(const MouseButtonEvent&) {
-    // Clicks go to the match input and the menus once they land.
+void Main::mouse_down(const MouseButtonEvent& m) {
+    if (const auto click = seams(mode).click) (this->*click)(m);
 }
 
 void Main::exit() {
@@ -273,7 +284,7 @@ void Main::_new_demo() {
     hotseat = false;
     me = 0;
     curtain = false;
-    if (!is_menu(mode)) mode = "title";
+    if (!is_menu(mode)) mode = Mode::title;
     std::uniform_int_distribution<int64_t> pick(0, 999999);
     const int64_t seed = pick(rand_src);
     // The duel screen's preview takes the duel options' setup once the game
@@ -282,55 +293,22 @@ void Main::_new_demo() {
 }
 
 void Main::_reset_view(GameState ng) {
-    // 1. No worker may outlive the match it was thinking for.
+    // No worker may outlive the match it was thinking for.
     _stop_ai();
     ++match_gen;
-    // 2.
-    hand_gone = false;
-    jolts.clear();
-    cheer_t = {-10, -10};
-    port_trip = {-10, -10};
-    port_hold.clear();
-    hatch_rise.clear();
-    port_pending = {false, false};
-    // 3.
     g = std::make_unique<GameState>(std::move(ng));
     shown = std::make_unique<GameState>(g->clone());
-    pav_anim = {};
-    // 4. The banner's drawing state and the effects are cleared here too once
-    // the match screen and the effects land.
-    timeline.clear();
-    busy = false;
-    // 5. The hand animation's old hand is emptied here too once it lands.
-    redeal_t = -10;
-    keep_slide.clear();
-    keep_sel.clear();
-    keep_mode = false;
-    pass_armed = false;
-    advice_pass = false;
-    advice_card = -1;
-    advice_keep_prev.clear();
-    // 6.
-    banner_t = 0;
-    kept_shown = {};
-    kept_gone = {};
-    cap_side = -1;
-    tri_pulse = -1;
-    badge_prev.fill(-1);
-    gauge_fill.fill(-1);
-    val_lag.clear();
-    status_prev.clear();
-    status_pulse.clear();
-    badge_flash.fill(0);
-    // 7.
+    // Every displayed value, the staging and the hand start afresh (the
+    // effects and the banner's drawing state live in these records too once
+    // they land); the message line is the game starts' to reset.
+    view = {};
+    stage = {};
+    hand = {};
     for (int s = 0; s < 2; ++s) {
-        disp_ship_dist[s] = shown->ship_distance(s);
-        sink[s] = _sink_of(*shown, s);
+        view.disp_ship_dist[s] = shown->ship_distance(s);
+        view.sink[s] = _sink_of(*shown, s);
     }
-    disp_clock = static_cast<double>(shown->clock);
-    sdisp.clear();
-    // 8. The last action's record is emptied here too once the staging lands.
-    enemy_card.clear();
+    view.disp_clock = static_cast<double>(shown->clock);
     paused = false;
 }
 
@@ -342,7 +320,7 @@ double Main::_sink_of(const GameState& st, int side) {
 
 double Main::_storm_shown() const {
     if (!shown) return 0;
-    return std::clamp((disp_clock - static_cast<double>(shown->storm_at - 6)) / 6.0, 0.0, 1.0);
+    return std::clamp((view.disp_clock - static_cast<double>(shown->storm_at - 6)) / 6.0, 0.0, 1.0);
 }
 
 Main::MusicWish Main::_music_wish() const {
@@ -351,11 +329,11 @@ Main::MusicWish Main::_music_wish() const {
     // The eye of the storm: the story's fifth act, or the campaign's second,
     // stormy round.
     bool eye = false;
-    if (!demo && game_kind == "histoire" && settings.story_st && !settings.story_st->finished()) {
+    if (!demo && game_kind == GameKind::histoire && settings.story_st && !settings.story_st->finished()) {
         const int64_t ch = settings.story_st->chapter;
         eye = ch >= 0 && ch < Story::count() && Story::chapter(ch).act == 5;
     }
-    if (!demo && game_kind == "campagne" && settings.camp_round >= 2) eye = true;
+    if (!demo && game_kind == GameKind::campagne && settings.camp_round >= 2) eye = true;
     MusicWish w;
     w.track = eye || shown->clock >= shown->storm_at - 6 ? "tempete" : "battle";
     const auto& a = shown->ship(0);
@@ -365,21 +343,20 @@ Main::MusicWish Main::_music_wish() const {
 }
 
 void Main::_music() {
-    music_wish = _music_wish();
+    const MusicWish wish = _music_wish();
     // The service ignores a request for the track it already wants, so
     // asking every frame costs nothing.
-    Music::play(music_wish.track);
-    if (music_wish.intensity) Music::set_intensity(*music_wish.intensity);
+    Music::play(wish.track);
+    if (wish.intensity) Music::set_intensity(*wish.intensity);
 }
 
 void Main::_thunder() {
-    if (mode != "play" || demo || paused || !shown) return;
+    if (mode != Mode::play || demo || paused || !shown) return;
     const double storm = _storm_shown();
     const auto n = static_cast<int64_t>(std::floor(t / THUNDER_PERIOD));
     const double phase = std::fmod(t, THUNDER_PERIOD);
     if (storm > 0.6 && phase >= 0.25 && phase < 0.6 && n != thunder_n) {
         thunder_n = n;
-        ++thunder_count;
         Sfx::play("thunder");
     }
 }

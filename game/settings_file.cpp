@@ -14,6 +14,7 @@
 #include "art/card_art.h"
 #include "modes/feats.h"
 #include "rules/cards.h"
+#include "rules/json_read.h"
 #include "rules/ship_look.h"
 
 using nlohmann::ordered_json;
@@ -21,12 +22,6 @@ namespace fs = std::filesystem;
 
 namespace settings_read {
 namespace {
-
-size_t chars(std::string_view s) {
-    size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
 
 std::string_view trim(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r");
@@ -115,6 +110,26 @@ bool address_chars(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+enum class ValueRead { ok, out_of_range, bad };
+
+// One JSON value: a syntax error is the file's, a number past what a real can
+// hold (1e400) is this value's only.
+template <class Json>
+ValueRead read_value(std::string_view value, Json& out) {
+    try {
+        out = Json::parse(value.begin(), value.end());
+        return ValueRead::ok;
+    } catch (const typename Json::out_of_range&) {
+        return ValueRead::out_of_range;
+    } catch (const typename Json::exception&) {
+        return ValueRead::bad;
+    }
+}
+
+}  // namespace
+
 std::optional<CfgSections> parse_cfg(std::string_view text) {
     if (text.size() > MAX_FILE_BYTES) return std::nullopt;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -138,49 +153,25 @@ std::optional<CfgSections> parse_cfg(std::string_view text) {
         if (eq == std::string_view::npos || section == nullptr) return std::nullopt;
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
+        if (!is_name(key) || value.empty()) return std::nullopt;
         const bool sorted_tree = text_only(section_name, key);
-        if (!is_name(key) || value.empty() || !shape_ok(value, sorted_tree)) return std::nullopt;
-        CfgValue v{{}, ordered_json(ordered_json::value_t::discarded)};
-        if (sorted_tree) {
-            if (!ordered_json::accept(value.begin(), value.end())) return std::nullopt;
-            v.text = std::string(value);
-        } else {
-            v.tree = ordered_json::parse(value.begin(), value.end(), nullptr, false);
-            if (v.tree.is_discarded()) return std::nullopt;
+        // A value past the limits (too deep, too many keys, a number out of
+        // range) falls back to its default; the rest of the file still reads.
+        CfgValue v{nlohmann::json(nlohmann::json::value_t::discarded), ordered_json(ordered_json::value_t::discarded)};
+        if (shape_ok(value, sorted_tree)) {
+            const ValueRead r = sorted_tree ? read_value(value, v.sorted) : read_value(value, v.tree);
+            if (r == ValueRead::bad) return std::nullopt;
+            if (r == ValueRead::out_of_range) {
+                v.sorted = nlohmann::json(nlohmann::json::value_t::discarded);
+                v.tree = ordered_json(ordered_json::value_t::discarded);
+            }
         }
         (*section)[std::string(key)] = std::move(v);
     }
     return out;
 }
 
-int64_t safe_int(const ordered_json& v, int64_t def, int64_t lo, int64_t hi) {
-    if (v.is_number_unsigned()) {
-        const uint64_t u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return hi;
-        return std::clamp(static_cast<int64_t>(u), lo, hi);
-    }
-    if (v.is_number_integer()) return std::clamp(v.get<int64_t>(), lo, hi);
-    if (v.is_number_float()) {
-        // Clamp as a real first: casting NaN, infinities or 1e300 is undefined.
-        const double d = v.get<double>();
-        if (std::isnan(d)) return std::clamp(def, lo, hi);
-        const double t = std::trunc(d);
-        if (t <= static_cast<double>(lo)) return lo;
-        if (t >= static_cast<double>(hi)) return hi;
-        return std::clamp(static_cast<int64_t>(t), lo, hi);
-    }
-    if (v.is_string()) {
-        std::string_view t = v.get_ref<const std::string&>();
-        const bool plus = !t.empty() && t.front() == '+';
-        if (plus) t.remove_prefix(1);
-        const std::string_view digits = !plus && !t.empty() && t.front() == '-' ? t.substr(1) : t;
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return std::clamp(def, lo, hi);
-        if (const auto x = whole_text(t)) return std::clamp(*x, lo, hi);
-        return t.front() == '-' ? lo : hi;  // a whole number too long for 64 bits
-    }
-    return std::clamp(def, lo, hi);
-}
+int64_t safe_int(const ordered_json& v, int64_t def, int64_t lo, int64_t hi) { return json_read::safe_int(v, def, lo, hi); }
 
 bool cfg_bool(const ordered_json* v, bool def) { return v && v->is_boolean() ? v->get<bool>() : def; }
 
@@ -190,7 +181,7 @@ std::optional<StoredLook> safe_look(const ordered_json& v) {
     if (name == v.end() || !name->is_string()) return std::nullopt;
     const std::string& n = name->get_ref<const std::string&>();
     if (trim(n).empty() || std::all_of(n.begin(), n.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }) ||
-        chars(n) > 40)
+        json_read::code_points(n) > 40)
         return std::nullopt;
     StoredLook l;
     l.name = n;
@@ -275,8 +266,8 @@ Settings from_cfg(const settings_read::CfgSections& c, const TextMeasure& measur
     s.story_type = static_cast<int>(cfg_int(c, "histoire", "type", 0, 0, 3));
 
     // One entry per day won: a plain (sorted) tree keeps a long list fast to parse.
-    if (const CfgValue* text = raw(c, "defi", "records")) {
-        const nlohmann::json r = nlohmann::json::parse(text->text, nullptr, false);
+    if (const CfgValue* rec = raw(c, "defi", "records")) {
+        const nlohmann::json& r = rec->sorted;
         if (r.is_object()) {
             for (auto it = r.begin(); it != r.end(); ++it) {
                 const auto date = whole_text(it.key());
@@ -386,6 +377,9 @@ std::string Settings::to_text() const {
 
     section("reseau");
     put("adresse", net_ip);
+    out += '\n';
+    out += END_LINE;
+    out += '\n';
     return out;
 }
 
@@ -455,6 +449,16 @@ bool flush_folder(const fs::path& folder, bool fail) {
 
 }  // namespace
 
+// Whether a text ends with the line every save writes last.
+static bool complete(std::string_view text) {
+    const auto e = text.find_last_not_of(" \t\r\n");
+    if (e == std::string_view::npos) return false;
+    text = text.substr(0, e + 1);
+    if (!text.ends_with(Settings::END_LINE)) return false;
+    text.remove_suffix(Settings::END_LINE.size());
+    return text.empty() || text.back() == '\n';
+}
+
 Settings Settings::load(const fs::path& folder, const TextMeasure& measure, LoadReport* report) {
     LoadReport r;
     const fs::path main = main_path(folder);
@@ -464,12 +468,15 @@ Settings Settings::load(const fs::path& folder, const TextMeasure& measure, Load
     const auto main_cfg = main_text ? settings_read::parse_cfg(*main_text) : std::nullopt;
     const auto tmp_cfg = tmp_text ? settings_read::parse_cfg(*tmp_text) : std::nullopt;
 
-    // A ".tmp" left by an interrupted save wins when it holds at least every
-    // section of the main file (a save writes all of them).
+    // A ".tmp" left by an interrupted save wins over a main file that reads
+    // when it is complete: it ends as every save ends and holds at least every
+    // section of the main file. Over a main file that does not read, any
+    // ".tmp" that reads is better than the defaults.
     bool use_tmp = false;
     if (tmp_cfg) {
-        use_tmp = !main_cfg || std::all_of(main_cfg->begin(), main_cfg->end(),
-                                           [&](const auto& sec) { return tmp_cfg->count(sec.first) > 0; });
+        use_tmp = !main_cfg || (complete(*tmp_text) && std::all_of(main_cfg->begin(), main_cfg->end(), [&](const auto& sec) {
+                                    return tmp_cfg->count(sec.first) > 0;
+                                }));
     }
     std::optional<Settings> s;
     if (use_tmp) {
@@ -480,15 +487,29 @@ Settings Settings::load(const fs::path& folder, const TextMeasure& measure, Load
         r.source = SettingsSource::main_file;
     }
     std::error_code ec;
+    const auto set_aside = [&] {
+        return fs::copy_file(main, with_suffix(main, ".illisible"), fs::copy_options::overwrite_existing, ec) && !ec;
+    };
     if (!s) {
         r.source = SettingsSource::defaults;
         if (fs::exists(main, ec) && !ec) {
             r.main_unreadable = true;
-            r.set_aside = fs::copy_file(main, with_suffix(main, ".illisible"), fs::copy_options::overwrite_existing, ec) && !ec;
+            r.set_aside = set_aside();
         }
         s = Settings{};
-    } else if (main_text && !main_cfg) {
-        r.main_unreadable = true;  // read from the ".tmp"; the next save replaces the main file
+    } else if (use_tmp) {
+        // The ".tmp" becomes the main file now: left beside an older main
+        // file, a later save that fails would remove it and bring the older
+        // values back.
+        const bool main_there = fs::exists(main, ec) && !ec;
+        if (main_text && !main_cfg) {
+            r.main_unreadable = true;
+            r.set_aside = set_aside();
+        }
+        if (!main_there || !r.main_unreadable || r.set_aside) {
+            fs::rename(tmp, main, ec);
+            if (!ec) flush_folder(folder, false);
+        }
     }
     if (report) *report = r;
     return *s;

@@ -3,8 +3,10 @@
 //
 // Syntax: INI sections ("[bilan]") of "key=value" lines whose values are JSON
 // (whole numbers without a point, reals with one, true/false, strings, lists,
-// dictionaries). Any syntax error makes the whole file unreadable; unknown
-// sections and keys are ignored; the last duplicate key wins.
+// dictionaries), ending with the line END_LINE that every save writes. Any
+// syntax error makes the whole file unreadable; a value past the readers'
+// limits (nesting, keys, a number beyond a real) takes its default alone;
+// unknown sections and keys are ignored; the last duplicate key wins.
 #pragma once
 
 #include <array>
@@ -58,6 +60,8 @@ struct Settings {
     static constexpr std::string_view FILE_NAME = "fulgades.cfg";
     static constexpr std::string_view DEFAULT_IP = "127.0.0.1";
     static constexpr int64_t ADDRESS_MAX_W = 188;  // "adresse" + "_" in pixels
+    // The last line of every saved file: a ".tmp" without it was cut short.
+    static constexpr std::string_view END_LINE = "; fin";
 
     // [bilan]
     int64_t played = 0;                      // parties (record["played"])
@@ -104,10 +108,16 @@ struct Settings {
     // Reads the settings of a data folder. Never throws; anything unusable
     // falls back to its default. `measure` gives a text's width for the
     // address check; without one, the game's bitmap font measures it.
+    // A ".tmp" that wins is promoted over the main file at once (an unreadable
+    // main file is first kept aside), so that a later failed save cannot fall
+    // back to the older main file.
     static Settings load(const std::filesystem::path& folder, const TextMeasure& measure = {},
                          LoadReport* report = nullptr);
-    // Writes the whole file through ".tmp"; false when the values could not be
-    // stored (the previous file is then left as it was).
+    // Writes the whole file through ".tmp". False when the values could not be
+    // stored; the folder then still reads whole, old or new: either the
+    // previous file is untouched and no ".tmp" is left, or (the rename and the
+    // direct write both failed) the complete ".tmp" stays beside it and the
+    // next load prefers it.
     bool save(const std::filesystem::path& folder, const SaveFaults& faults = {}) const;
 
     // The file's text, and the values read from a text (nullopt: unreadable).
@@ -123,11 +133,12 @@ constexpr size_t MAX_FILE_BYTES = 4u << 20;  // a larger file is unreadable
 constexpr int MAX_DEPTH = 16;                // nesting of one value
 constexpr size_t MAX_KEYS = 256;             // keys of one object (the daily records excepted)
 
-// One value of the file: its JSON text, checked, and its tree. Long objects
-// whose order does not matter (the daily records) keep only the text and are
-// read into a sorted tree, which parses them in n log n.
+// One value of the file, checked, as a tree. Long objects whose order does
+// not matter (the daily records) are read into a sorted tree, which parses
+// them in n log n. A value past the limits keeps both trees discarded, so
+// that it reads as absent and takes its default.
 struct CfgValue {
-    std::string text;             // kept only for those long objects
+    nlohmann::json sorted;        // only for those long objects
     nlohmann::ordered_json tree;  // discarded for them
 };
 // INI text -> section -> key -> value; nullopt on any syntax error.

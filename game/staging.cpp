@@ -7,7 +7,6 @@ void Main::_execute(int side, const ActionRecord& a) {
     g->record = true;
     const bool ok = Ai::apply(*g, side, a);
     if (!ok) return;
-    ++actions_applied;
     shown = std::make_unique<GameState>(g->clone());
-    disp_clock = static_cast<double>(shown->clock);
+    view.disp_clock = static_cast<double>(shown->clock);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "rules/json_read.h"
 #include "rules/ship_look.h"
 
 using nlohmann::ordered_json;
@@ -30,52 +31,9 @@ bool one_of(const std::array<std::string_view, N>& set, std::string_view s) {
     return std::find(set.begin(), set.end(), s) != set.end();
 }
 
-// Number of code points in a UTF-8 text (bytes that do not continue a sequence).
-std::size_t chars(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+using json_read::safe_int;
 
-// A whole number from a stored value: numbers are cut toward zero and
-// clamped, texts holding a whole number are converted and clamped, anything
-// else (booleans, NaN, lists...) gives the default.
-std::int64_t safe_int(const ordered_json& v, std::int64_t def, std::int64_t lo, std::int64_t hi) {
-    auto clamp = [&](std::int64_t x) { return std::clamp(x, lo, hi); };
-    if (v.is_number_integer() && !v.is_number_unsigned()) return clamp(v.get<std::int64_t>());
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return hi;
-        return clamp(static_cast<std::int64_t>(u));
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (std::isnan(d)) return clamp(def);
-        d = std::trunc(d);
-        if (d <= static_cast<double>(lo)) return lo;
-        if (d >= static_cast<double>(hi)) return hi;
-        return clamp(static_cast<std::int64_t>(d));
-    }
-    if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        std::string_view t = s;
-        bool neg = false;
-        std::string_view digits = t;
-        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-            neg = digits.front() == '-';
-            digits.remove_prefix(1);
-        }
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return clamp(def);
-        std::int64_t x = 0;
-        auto [p, ec] = std::from_chars(t.data() + (t.front() == '+' ? 1 : 0), t.data() + t.size(), x);
-        if (ec == std::errc::result_out_of_range) return neg ? lo : hi;
-        if (ec != std::errc() || p != t.data() + t.size()) return clamp(def);
-        return clamp(x);
-    }
-    return clamp(def);
-}
+std::size_t chars(std::string_view s) { return json_read::code_points(s); }
 
 std::int64_t key_int(const ordered_json& o, const char* k, std::int64_t def, std::int64_t lo, std::int64_t hi) {
     auto it = o.find(k);
@@ -298,7 +256,10 @@ std::optional<StoryState> StoryState::from_json(const ordered_json& v) {
         st.applied.moral = key_int(*it, "moral", 0, 0, 30);
     }
 
+    // One entry per chapter played, as the story keeps it: a longer log is
+    // no voyage of this game.
     for (const auto& e : v["log"]) {
+        if (st.log.size() >= static_cast<std::size_t>(STORY_CHAPTERS)) break;
         if (!e.is_array() || e.size() < 3 || !e[2].is_string()) continue;
         auto oc = outcome_from_name(e[2].get_ref<const std::string&>());
         if (!oc) continue;

@@ -19,3 +19,22 @@ if(FULGADES_TSAN AND TARGET tests_game)
   set_tests_properties(worker_tsan PROPERTIES LABELS tsan TIMEOUT 300
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
 endif()
+
+# Music tracks beside the binary: the game's own folder is linked beside the
+# game, and the same build step finds a fixture track beside a test binary.
+if(TARGET fulgades)
+  add_test(NAME music_beside_game
+    COMMAND ${CMAKE_COMMAND} -E compare_files ${FULGADES_ROOT}/music/README.md $<TARGET_FILE_DIR:fulgades>/music/README.md)
+  set_tests_properties(music_beside_game PROPERTIES LABELS game)
+endif()
+add_executable(tests_music_beside ${CMAKE_CURRENT_LIST_DIR}/music/music_beside_test.cpp)
+target_link_libraries(tests_music_beside PRIVATE fulgades_audio SDL2::SDL2 GTest::gtest GTest::gtest_main)
+fulgades_warnings(tests_music_beside)
+fulgades_music_beside(tests_music_beside ${CMAKE_CURRENT_LIST_DIR}/data/music)
+gtest_discover_tests(tests_music_beside DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+
+# No display, or one that shows nothing: the game's own error and a failure.
+if(TARGET fulgades)
+  add_test(NAME no_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/no_display.sh $<TARGET_FILE:fulgades>)
+  set_tests_properties(no_display PROPERTIES LABELS "game;smoke" TIMEOUT 120)
+endif()

@@ -56,7 +56,7 @@ public:
     std::pair<double, double> mouse_position() const override { return {mx, my}; }
     void call_deferred(std::function<void()> fn) override { queue.defer(std::move(fn)); }
     void after_real_seconds(double s, std::function<void()> fn) override { queue.after(s, std::move(fn)); }
-    std::filesystem::path data_folder() const override { return folder_; }
+    std::filesystem::path data_folder() const override { return no_folder ? std::filesystem::path() : folder_; }
     void set_clipboard(const std::string& text) override { clip_ = text; }
     std::string clipboard() const override { return clip_; }
     void quit() override { quit_asked = true; }
@@ -74,6 +74,7 @@ public:
     double mx = 0, my = 0;
     int mode_changes = 0;
     bool quit_asked = false;
+    bool no_folder = false;  // the platform gives no data folder
 
 private:
     std::filesystem::path folder_;
@@ -88,9 +89,12 @@ private:
 // left, as the game start installs it.
 inline void start_duel(Main& m, int64_t seed, int first, int level = 1) {
     m.demo = false;
-    m.game_kind = "duel";
-    m.mode = "play";
+    m.game_kind = GameKind::duel;
+    m.mode = Mode::play;
     m.me = 0;
     m.ai_level = level;
     m._reset_view(GameState::new_game(seed, first, SetupRecord{}));
 }
+
+// The moves the rules have accepted in the live match.
+inline int64_t moves_played(const Main& m) { return m.g ? m.g->turns_played[0] + m.g->turns_played[1] : 0; }

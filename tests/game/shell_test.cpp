@@ -3,9 +3,11 @@
 // thunder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "audio/audio.h"
@@ -22,7 +24,7 @@ struct Shell : ::testing::Test {
 
     void SetUp() override {
         // A scripted opponent that passes at once, so no test waits on a search.
-        m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
         m.start();
     }
 
@@ -51,7 +53,7 @@ TEST(FitScale, ChoosesWholeOrFractionalScaling) {
 }
 
 TEST_F(Shell, RefitsOnlyWhenTheWindowChanges) {
-    EXPECT_EQ(m.fit_size, (std::array<int, 2>{1280, 720}));
+    EXPECT_EQ(m.shell.fit_size, (std::array<int, 2>{1280, 720}));
     const int changes = host.mode_changes;
     host.run(m, 3);
     EXPECT_EQ(host.mode_changes, changes);  // same size, nothing asked
@@ -59,7 +61,7 @@ TEST_F(Shell, RefitsOnlyWhenTheWindowChanges) {
     host.resize(1600, 900);
     host.run(m, 1);
     EXPECT_EQ(host.scale_mode(), ScaleMode::fractional);
-    EXPECT_EQ(m.fit_size, (std::array<int, 2>{1600, 900}));
+    EXPECT_EQ(m.shell.fit_size, (std::array<int, 2>{1600, 900}));
 
     host.resize(1366, 768);
     host.run(m, 1);
@@ -74,7 +76,7 @@ TEST_F(Shell, RefitsOnlyWhenTheWindowChanges) {
 }
 
 TEST_F(Shell, StartsIntoTheDemonstrationBehindTheTitle) {
-    EXPECT_EQ(m.mode, "title");
+    EXPECT_EQ(m.mode, Mode::title);
     EXPECT_TRUE(m.demo);
     ASSERT_TRUE(m.g && m.shown);
     EXPECT_GE(m.g->seed, 0);
@@ -86,37 +88,69 @@ TEST_F(Shell, StartsIntoTheDemonstrationBehindTheTitle) {
 TEST_F(Shell, SameHostSeedGivesTheSameDemonstration) {
     FakeHost other;
     Main m2{other};
-    m2.ai_choose = m.ai_choose;
+    m2.ai.ai_choose = m.ai.ai_choose;
     m2.start();
     EXPECT_EQ(m.g->seed, m2.g->seed);
     EXPECT_EQ(m.g->signature(), m2.g->signature());
 }
 
-TEST_F(Shell, FrameStepsRunInTheirOrder) {
-    std::vector<int> log;
-    m.step_log = &log;
+// Within one frame the answer is taken before the next move is asked for,
+// and a demonstration swapped in the fade is asked for its first move at once.
+TEST_F(Shell, AFrameTakesTheAnswerBeforeAskingForTheNextMove) {
     host.run(m, 1);
-    std::vector<int> all(17);
-    for (int i = 0; i < 17; ++i) all[i] = i + 1;
-    EXPECT_EQ(log, all);
+    ASSERT_TRUE(m.ai.ai_thread) << "the demonstration thinks for side 0";
+    while (!m.ai.ai_thread->finished()) std::this_thread::yield();
+    const Worker<ActionRecord>* first = m.ai.ai_thread.get();
+    // Up to the frame that takes the answer.
+    for (int i = 0; i < 200 && moves_played(m) == 0; ++i) host.run(m, 1);
+    ASSERT_EQ(moves_played(m), 1);
+    ASSERT_TRUE(m.ai.ai_thread) << "the same frame asks side 1 to think";
+    EXPECT_NE(m.ai.ai_thread.get(), first);
+    EXPECT_EQ(m.ai.ai_side, 1);
 
-    // Frozen: the scene's clock and the banner timers stand still.
-    start_duel();
-    m.paused = true;
-    log.clear();
+    m.mode = Mode::duel;
+    m.shell.demo_swap = 1;
+    m.shell.demo_fade = 1;
+    const uint64_t gen = m.match_gen;
     host.run(m, 1);
-    const std::vector<int> frozen = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 15, 16, 17};
-    EXPECT_EQ(log, frozen);
+    EXPECT_EQ(m.match_gen, gen + 1) << "a new demonstration";
+    ASSERT_TRUE(m.ai.ai_thread) << "thinking from its first frame";
+    EXPECT_EQ(m.ai.ai_gen, m.match_gen);
+}
+
+TEST(ScreenKeys, EveryScreenAndGameKindHasItsKey) {
+    const std::pair<Mode, std::string_view> modes[] = {
+        {Mode::title, "title"},   {Mode::solo, "solo"},       {Mode::duel, "duel"},     {Mode::campagne, "campagne"},
+        {Mode::histoire, "histoire"}, {Mode::multi, "multi"}, {Mode::options, "options"}, {Mode::rules, "rules"},
+        {Mode::reseau, "reseau"}, {Mode::hauts, "hauts"},     {Mode::play, "play"},     {Mode::end, "end"},
+    };
+    for (const auto& [mode, key] : modes) {
+        EXPECT_EQ(key_of(mode), key);
+        EXPECT_EQ(mode_of(key), mode) << key;
+        EXPECT_EQ(is_menu(mode), mode != Mode::play && mode != Mode::end) << key;
+    }
+    const std::pair<GameKind, std::string_view> kinds[] = {
+        {GameKind::duel, "duel"},         {GameKind::deux, "deux"},         {GameKind::reseau, "reseau"},
+        {GameKind::campagne, "campagne"}, {GameKind::histoire, "histoire"}, {GameKind::defi, "defi"},
+    };
+    for (const auto& [kind, key] : kinds) {
+        EXPECT_EQ(key_of(kind), key);
+        EXPECT_EQ(game_kind_of(key), kind) << key;
+    }
+    for (std::string_view unknown : {"", "pause", "Title", "play ", "duels"}) {
+        EXPECT_FALSE(mode_of(unknown)) << unknown;
+        EXPECT_FALSE(game_kind_of(unknown)) << unknown;
+    }
 }
 
 TEST_F(Shell, GameSpeedScalesGameSecondsButNotRealOnes) {
     start_duel();
-    m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
     host.set_time_scale(3.0);
-    m.message = "Bienvenue à bord";
-    m.message_t = 3.0;
-    m.banner = "À l'abordage !";
-    m.banner_t = 3.0;
+    m.line.message = "Bienvenue à bord";
+    m.line.message_t = 3.0;
+    m.stage.banner = "À l'abordage !";
+    m.stage.banner_t = 3.0;
     host.mx = 100;
     host.my = 100;
     host.run(m, 1);  // the mouse arrives, and stays still from now on
@@ -125,9 +159,9 @@ TEST_F(Shell, GameSpeedScalesGameSecondsButNotRealOnes) {
     host.run(m, 120);
     EXPECT_NEAR(m.t - t0, 6.0, 1e-9);
     EXPECT_NEAR(m.scene_t, m.t, 1e-9);
-    EXPECT_NEAR(m.message_t, 3.0 - 2.0 - 1.0 / 60.0, 1e-9);  // real seconds
-    EXPECT_LE(m.banner_t, 0.0);                             // game seconds: long gone
-    EXPECT_NEAR(m.mouse_still, 2.0, 1e-9);
+    EXPECT_NEAR(m.line.message_t, 3.0 - 2.0 - 1.0 / 60.0, 1e-9);  // real seconds
+    EXPECT_LE(m.stage.banner_t, 0.0);                             // game seconds: long gone
+    EXPECT_NEAR(m.shell.mouse_still, 2.0, 1e-9);
 }
 
 TEST_F(Shell, RealSecondTimersIgnoreGameSpeedAndPause) {
@@ -146,16 +180,16 @@ TEST_F(Shell, FrozenStatesStopTheSceneButNotTime) {
     struct Case {
         const char* what;
         bool demo, paused, curtain;
-        const char* mode;
+        Mode mode;
         bool frozen;
     };
     const Case cases[] = {
-        {"a match being played", false, false, false, "play", false},
-        {"the pause board", false, true, false, "play", true},
-        {"the hot-seat curtain", false, false, true, "play", true},
-        {"the rules over a match", false, false, false, "rules", true},
-        {"the rules behind the menus", true, false, false, "rules", false},
-        {"the end panel", false, false, false, "end", false},
+        {"a match being played", false, false, false, Mode::play, false},
+        {"the pause board", false, true, false, Mode::play, true},
+        {"the hot-seat curtain", false, false, true, Mode::play, true},
+        {"the rules over a match", false, false, false, Mode::rules, true},
+        {"the rules behind the menus", true, false, false, Mode::rules, false},
+        {"the end panel", false, false, false, Mode::end, false},
     };
     for (const auto& c : cases) {
         m.demo = c.demo;
@@ -167,33 +201,33 @@ TEST_F(Shell, FrozenStatesStopTheSceneButNotTime) {
 
     start_duel();
     m.paused = true;
-    m.banner_t = 1.0;
-    m.message_t = 1.0;
-    m.tri_pulse_t = 1.0;
+    m.stage.banner_t = 1.0;
+    m.line.message_t = 1.0;
+    m.stage.tri_pulse_t = 1.0;
     const double scene0 = m.scene_t, t0 = m.t;
     host.run(m, 30);
     EXPECT_EQ(m.scene_t, scene0);
-    EXPECT_EQ(m.banner_t, 1.0);
-    EXPECT_EQ(m.message_t, 1.0);
+    EXPECT_EQ(m.stage.banner_t, 1.0);
+    EXPECT_EQ(m.line.message_t, 1.0);
     EXPECT_NEAR(m.t - t0, 0.5, 1e-9);
-    EXPECT_NEAR(m.tri_pulse_t, 0.5, 1e-9);  // the triangle's pulse goes on
+    EXPECT_NEAR(m.stage.tri_pulse_t, 0.5, 1e-9);  // the triangle's pulse goes on
 }
 
 TEST_F(Shell, ComputerControlsTheRightSides) {
     struct Case {
         const char* what;
         bool demo, hotseat;
-        const char* kind;
+        GameKind kind;
         int me;
         bool side0, side1;
     };
     const Case cases[] = {
-        {"demonstration", true, false, "duel", 0, true, true},
-        {"duel, player on the left", false, false, "duel", 0, false, true},
-        {"duel, player on the right", false, false, "duel", 1, true, false},
-        {"hot seat", false, true, "deux", 0, false, false},
-        {"network", false, false, "reseau", 0, false, false},
-        {"network, right side", false, false, "reseau", 1, false, false},
+        {"demonstration", true, false, GameKind::duel, 0, true, true},
+        {"duel, player on the left", false, false, GameKind::duel, 0, false, true},
+        {"duel, player on the right", false, false, GameKind::duel, 1, true, false},
+        {"hot seat", false, true, GameKind::deux, 0, false, false},
+        {"network", false, false, GameKind::reseau, 0, false, false},
+        {"network, right side", false, false, GameKind::reseau, 1, false, false},
     };
     for (const auto& c : cases) {
         m.demo = c.demo;
@@ -210,76 +244,76 @@ TEST_F(Shell, ComputerControlsTheRightSides) {
 TEST_F(Shell, TheFrameLoopStartsTheComputerOnlyWhereItSails) {
     struct Case {
         const char* what;
-        const char* kind;
+        GameKind kind;
         bool hotseat;
         bool thinks_for_side[2];
     };
     const Case cases[] = {
-        {"duel", "duel", false, {false, true}},
-        {"hot seat", "deux", true, {false, false}},
-        {"network", "reseau", false, {false, false}},
+        {"duel", GameKind::duel, false, {false, true}},
+        {"hot seat", GameKind::deux, true, {false, false}},
+        {"network", GameKind::reseau, false, {false, false}},
     };
     for (const auto& c : cases) {
         for (int first = 0; first < 2; ++first) {
             start_duel(first);
             m.game_kind = c.kind;
             m.hotseat = c.hotseat;
-            const int64_t moves = m.actions_applied;
+            const int64_t moves = moves_played(m);
             bool started = false;
             for (int i = 0; i < 90; ++i) {
                 host.run(m, 1);
-                started = started || m.ai_thread;
+                started = started || m.ai.ai_thread;
             }
             EXPECT_EQ(started, c.thinks_for_side[first]) << c.what << ", side " << first << " opens";
             if (!c.thinks_for_side[first]) {
-                EXPECT_EQ(m.actions_applied, moves) << c.what << ", side " << first << " opens";
+                EXPECT_EQ(moves_played(m), moves) << c.what << ", side " << first << " opens";
             }
         }
     }
 }
 
 TEST_F(Shell, MouseOutsideIsFarAwayAndStillnessCountsRealSeconds) {
-    m.mouse_active = false;  // say the keyboard leads the menu focus
+    m.shell.mouse_active = false;  // say the keyboard leads the menu focus
     host.mx = 320;
     host.my = 180;
     host.run(m, 1);
-    EXPECT_EQ(m.mouse, (std::array<double, 2>{320, 180}));
-    EXPECT_FALSE(m.mouse_active) << "the first position is not a move";
+    EXPECT_EQ(m.shell.mouse, (std::array<double, 2>{320, 180}));
+    EXPECT_FALSE(m.shell.mouse_active) << "the first position is not a move";
     host.mx = 321;
     host.run(m, 1);
-    EXPECT_TRUE(m.mouse_active);
-    EXPECT_EQ(m.mouse_still, 0);
+    EXPECT_TRUE(m.shell.mouse_active);
+    EXPECT_EQ(m.shell.mouse_still, 0);
 
     m.mouse_left();
     host.run(m, 1);
-    EXPECT_EQ(m.mouse, (std::array<double, 2>{-1000, -1000}));
+    EXPECT_EQ(m.shell.mouse, (std::array<double, 2>{-1000, -1000}));
     m.mouse_entered();
     host.run(m, 1);
-    EXPECT_EQ(m.mouse, (std::array<double, 2>{321, 180}));
+    EXPECT_EQ(m.shell.mouse, (std::array<double, 2>{321, 180}));
 }
 
 TEST_F(Shell, CardsRiseUnderTheMouseAtSixtyPixelsASecond) {
     start_duel();
-    m.hover_card = 2;
+    m.hand.hover_card = 2;
     host.run(m, 3);
-    ASSERT_EQ(m.card_lift.size(), m.g->hands[0].size());
-    EXPECT_NEAR(m.card_lift[2], 3.0, 1e-9);
+    ASSERT_EQ(m.hand.card_lift.size(), m.g->hands[0].size());
+    EXPECT_NEAR(m.hand.card_lift[2], 3.0, 1e-9);
     host.run(m, 10);
-    EXPECT_EQ(m.card_lift[2], 5.0);
-    EXPECT_EQ(m.card_lift[1], 0.0);
-    m.busy = true;
+    EXPECT_EQ(m.hand.card_lift[2], 5.0);
+    EXPECT_EQ(m.hand.card_lift[1], 0.0);
+    m.stage.busy = true;
     host.run(m, 1);
-    EXPECT_NEAR(m.card_lift[2], 4.0, 1e-9);
+    EXPECT_NEAR(m.hand.card_lift[2], 4.0, 1e-9);
 }
 
 TEST_F(Shell, ViewResetInstallsTheMatchAndClearsTheScene) {
     start_duel();
-    m.jolts.push_back({1, 0.5, 2.0, true});
-    m.busy = true;
+    m.view.jolts.push_back({1, 0.5, 2.0, true});
+    m.stage.busy = true;
     m.paused = true;
-    m.banner_t = 2;
-    m.gauge_fill.fill(12);
-    m.keep_sel = {1, 3};
+    m.stage.banner_t = 2;
+    m.view.gauge_fill.fill(12);
+    m.hand.keep_sel = {1, 3};
     const uint64_t gen = m.match_gen;
     auto ng = GameState::new_game(77, 1, SetupRecord{});
     const std::string sig = ng.signature();
@@ -288,14 +322,14 @@ TEST_F(Shell, ViewResetInstallsTheMatchAndClearsTheScene) {
     EXPECT_EQ(m.g->signature(), sig);
     EXPECT_EQ(m.shown->signature(), sig);
     EXPECT_NE(m.g.get(), m.shown.get());
-    EXPECT_TRUE(m.jolts.empty());
-    EXPECT_FALSE(m.busy);
+    EXPECT_TRUE(m.view.jolts.empty());
+    EXPECT_FALSE(m.stage.busy);
     EXPECT_FALSE(m.paused);
-    EXPECT_EQ(m.banner_t, 0);
-    EXPECT_EQ(m.gauge_fill[0], -1);
-    EXPECT_TRUE(m.keep_sel.empty());
-    EXPECT_EQ(m.disp_clock, static_cast<double>(m.shown->clock));
-    EXPECT_EQ(m.disp_ship_dist[0], m.shown->ship_distance(0));
+    EXPECT_EQ(m.stage.banner_t, 0);
+    EXPECT_EQ(m.view.gauge_fill[0], -1);
+    EXPECT_TRUE(m.hand.keep_sel.empty());
+    EXPECT_EQ(m.view.disp_clock, static_cast<double>(m.shown->clock));
+    EXPECT_EQ(m.view.disp_ship_dist[0], m.shown->ship_distance(0));
 }
 
 TEST(SinkOf, ShipsRestByTheirWaterAndTheSunkLoserGoesDown) {
@@ -329,38 +363,38 @@ TEST_F(Shell, ViewResetRestsEachShipAtItsDepth) {
     GameState ng = GameState::new_game(78, 0, SetupRecord{});
     ng.ship(0).water = 10;
     m._reset_view(std::move(ng));
-    EXPECT_NEAR(m.sink[0], 11.0, 1e-9);
-    EXPECT_EQ(m.sink[1], 0.0);
+    EXPECT_NEAR(m.view.sink[0], 11.0, 1e-9);
+    EXPECT_EQ(m.view.sink[1], 0.0);
 }
 
 TEST_F(Shell, DemonstrationSwapFadesOutAndBackIn) {
     const int64_t seed0 = m.g->seed;
-    m.mode = "duel";
-    m.demo_swap = 1;
-    m.demo_fade_to = 1;
+    m.mode = Mode::duel;
+    m.shell.demo_swap = 1;
+    m.shell.demo_fade_to = 1;
     host.run(m, 19);  // 3 per second: not yet dark
-    EXPECT_EQ(m.demo_swap, 1);
+    EXPECT_EQ(m.shell.demo_swap, 1);
     host.run(m, 2);
-    EXPECT_EQ(m.demo_swap, 2);
-    EXPECT_EQ(m.demo_fade_to, 0);
-    EXPECT_EQ(m.mode, "duel") << "a menu screen stays";
+    EXPECT_EQ(m.shell.demo_swap, 2);
+    EXPECT_EQ(m.shell.demo_fade_to, 0);
+    EXPECT_EQ(m.mode, Mode::duel) << "a menu screen stays";
     EXPECT_NE(m.g->seed, seed0);
     host.run(m, 21);
-    EXPECT_EQ(m.demo_swap, 0);
-    EXPECT_EQ(m.demo_fade, 0);
+    EXPECT_EQ(m.shell.demo_swap, 0);
+    EXPECT_EQ(m.shell.demo_fade, 0);
 }
 
 TEST_F(Shell, MusicFollowsTheMatch) {
     host.run(m, 1);
-    EXPECT_EQ(m.music_wish.track, "title");
+    EXPECT_EQ(m._music_wish().track, "title");
 
     start_duel();
     host.run(m, 1);
-    EXPECT_EQ(m.music_wish.track, "battle");
+    EXPECT_EQ(m._music_wish().track, "battle");
     // Fresh ships: hull 30 and 4 or 8 gold, so the gold sets the danger.
     double danger = 0;
     for (int s = 0; s < 2; ++s) danger = std::max(danger, m.shown->ship(s).gold / 50.0);
-    EXPECT_NEAR(*m.music_wish.intensity, 0.2 + danger, 1e-9);
+    EXPECT_NEAR(*m._music_wish().intensity, 0.2 + danger, 1e-9);
 
     m.shown->ship(1).coque = 27;  // a tenth of the hull lost, not all of it
     m.shown->ship(0).gold = 0;
@@ -370,7 +404,7 @@ TEST_F(Shell, MusicFollowsTheMatch) {
     m.shown->clock = m.shown->storm_at - 6;
     EXPECT_EQ(m._music_wish().track, "tempete");
 
-    m.game_kind = "campagne";
+    m.game_kind = GameKind::campagne;
     m.settings.camp_round = 2;
     m.shown->clock = 0;
     const auto eye = m._music_wish();
@@ -378,7 +412,7 @@ TEST_F(Shell, MusicFollowsTheMatch) {
     EXPECT_NEAR(*eye.intensity, 0.6, 1e-9);
 
     // The story's last act is the eye of the storm too; its first is not.
-    m.game_kind = "histoire";
+    m.game_kind = GameKind::histoire;
     m.settings.story_st = Story::new_state(StoryShip{});
     for (int64_t ch = 0; ch < Story::count(); ++ch) {
         m.settings.story_st->chapter = ch;
@@ -392,23 +426,28 @@ TEST_F(Shell, MusicFollowsTheMatch) {
 
 TEST_F(Shell, ThunderOncePerStormCycle) {
     start_duel();
-    m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
     m.paused = false;
     // The displayed clock deep in the storm (nothing eases it until the
     // staging lands), no moves, and 73 s of frames.
-    m.disp_clock = static_cast<double>(m.shown->storm_at);
-    m.busy = true;
-    int64_t before = m.thunder_count;
-    host.run(m, 73 * 20, 0.05);
-    EXPECT_EQ(m.thunder_count - before, 10);
+    m.view.disp_clock = static_cast<double>(m.shown->storm_at);
+    m.stage.busy = true;
+    // Each thunderclap marks its storm cycle.
+    const auto claps = [&](int frames) {
+        int n = 0;
+        for (int i = 0; i < frames; ++i) {
+            const int64_t cycle = m.thunder_n;
+            host.run(m, 1, 0.05);
+            if (m.thunder_n != cycle) ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(claps(73 * 20), 10);
 
     // No thunder while paused; the music goes on.
-    before = m.thunder_count;
     m.paused = true;
-    m.music_wish = {};
-    host.run(m, 200, 0.05);
-    EXPECT_EQ(m.thunder_count, before);
-    EXPECT_EQ(m.music_wish.track, "battle");
+    EXPECT_EQ(claps(200), 0);
+    EXPECT_EQ(m._music_wish().track, "battle");
 }
 
 TEST_F(Shell, ScreenShowsTheSeaUntilTheSceneIsDrawn) {
@@ -459,7 +498,7 @@ TEST(ShellStart, TheSoundServicesStopWithTheControllerThatStartedThem) {
         FakeHost host;
         host.display = true;  // a window: the sound services start
         Main m{host};
-        m.ai_choose = pass;
+        m.ai.ai_choose = pass;
         m.start();
         ASSERT_TRUE(Audio::running());
         {
@@ -482,7 +521,7 @@ TEST(ShellStart, AStoredFullScreenIsAppliedOnceStartUpHasFinished) {
     stored.speed = 2;
     ASSERT_TRUE(stored.save(host.data_folder()));
     Main m{host};
-    m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
     m.start();
     EXPECT_EQ(host.time_scale(), 2.0);
     host.display = true;
@@ -510,15 +549,15 @@ TEST(ShellStart, AStoryFightLeftOpenIsSettledAtTheNextStart) {
         const int64_t chapter = stored.story_st->chapter;
         ASSERT_TRUE(stored.save(host.data_folder()));
         Main m{host};
-        m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
         m.start();
         ASSERT_TRUE(m.settings.story_st) << c.what;
         EXPECT_FALSE(m.settings.story_st->playing) << c.what;
         EXPECT_FALSE(m.settings.story_st->result) << c.what;
         EXPECT_EQ(m.settings.story_st->chapter, chapter + 1) << c.what;
-        ASSERT_FALSE(m.story_news.empty()) << c.what;
+        ASSERT_FALSE(m.menus.story_news.empty()) << c.what;
         if (!c.first_news.empty()) {
-            EXPECT_EQ(m.story_news.front(), c.first_news) << c.what;
+            EXPECT_EQ(m.menus.story_news.front(), c.first_news) << c.what;
         }
         // Saved once start-up has finished.
         EXPECT_TRUE(Settings::load(host.data_folder()).story_st->playing) << c.what;
@@ -531,6 +570,7 @@ TEST(ShellStart, AStoryFightLeftOpenIsSettledAtTheNextStart) {
 }
 
 TEST_F(Shell, ANetworkMatchTellsThePeerWhenItPauses) {
+    using Clock = std::chrono::steady_clock;
     Net peer;
     ASSERT_TRUE(m.net.host(0));
     const int port = m.net.local_port();
@@ -538,64 +578,114 @@ TEST_F(Shell, ANetworkMatchTellsThePeerWhenItPauses) {
     ASSERT_TRUE(peer.join("127.0.0.1", port));
     std::vector<nlohmann::ordered_json> got;
     peer.message = [&](const nlohmann::ordered_json& msg) { got.push_back(msg); };
-    for (int i = 0; i < 400 && !(m.net.connected && peer.connected); ++i) {
+    // Waits for a condition, with a generous safety net.
+    const auto until = [](const std::function<bool()>& done, const std::function<void()>& step) {
+        const auto give_up = Clock::now() + std::chrono::seconds(30);
+        while (!done() && Clock::now() < give_up) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return m.net.connected && peer.connected; }, [&] {
         m.net.poll();
         peer.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(m.net.connected && peer.connected);
+    }));
 
     start_duel();
-    m.game_kind = "reseau";
-    m.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-    m.net_game_id = 7;
-    const auto pump = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            host.run(m, 1);
-            peer.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    m.game_kind = GameKind::reseau;
+    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.netplay.net_game_id = 7;
+    // Runs one frame, then sends a marker after it: the link keeps the order,
+    // so once the marker is in, whatever that frame sent is in before it.
+    int markers = 0;
+    const auto frame_then_marker = [&] {
+        host.run(m, 1);
+        m.net.send({{"t", "marker"}, {"n", ++markers}});
+        const size_t want = static_cast<size_t>(markers);
+        const auto seen = [&] {
+            return static_cast<size_t>(std::count_if(got.begin(), got.end(), [](const auto& g) {
+                       return g["t"] == "marker";
+                   })) == want;
+        };
+        EXPECT_TRUE(until(seen, [&] { peer.poll(); }));
     };
-    pump(5);
-    EXPECT_TRUE(got.empty()) << "nothing to say while playing";
+    // What the peer heard besides the markers, since the last look.
+    const auto heard = [&] {
+        std::vector<nlohmann::ordered_json> out;
+        for (const auto& msg : got)
+            if (msg["t"] != "marker") out.push_back(msg);
+        got.clear();
+        return out;
+    };
+    const auto pause_msg = [](bool on) { return nlohmann::ordered_json{{"t", "pause"}, {"on", on}, {"gid", 7}}; };
+
+    frame_then_marker();
+    EXPECT_TRUE(heard().empty()) << "nothing to say while playing";
     m.paused = true;
-    pump(30);
+    frame_then_marker();
+    frame_then_marker();
+    EXPECT_EQ(heard(), std::vector{pause_msg(true)}) << "said once";
     m.paused = false;
-    pump(30);
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], (nlohmann::ordered_json{{"t", "pause"}, {"on", true}, {"gid", 7}}));
-    EXPECT_EQ(got[1], (nlohmann::ordered_json{{"t", "pause"}, {"on", false}, {"gid", 7}}));
+    frame_then_marker();
+    EXPECT_EQ(heard(), std::vector{pause_msg(false)});
 
     // The rules pages over the match hold it as the pause board does; a won
     // match holds nothing, paused or not; a game off the network says nothing.
     struct Step {
         const char* what;
-        const char* kind;
+        GameKind kind;
         bool paused;
-        const char* mode;
+        Mode mode;
         int winner;
         std::optional<bool> sent;
     };
     const Step steps[] = {
-        {"the rules over the match", "reseau", false, "rules", -1, true},
-        {"back at sea", "reseau", false, "play", -1, false},
-        {"paused once the match is won", "reseau", true, "play", 0, std::nullopt},
-        {"paused in a duel", "duel", true, "play", -1, std::nullopt},
+        {"the rules over the match", GameKind::reseau, false, Mode::rules, -1, true},
+        {"back at sea", GameKind::reseau, false, Mode::play, -1, false},
+        {"paused once the match is won", GameKind::reseau, true, Mode::play, 0, std::nullopt},
+        {"paused in a duel", GameKind::duel, true, Mode::play, -1, std::nullopt},
     };
     for (const auto& s : steps) {
         m.game_kind = s.kind;
         m.paused = s.paused;
         m.mode = s.mode;
         m.g->winner = s.winner;
-        got.clear();
-        pump(30);
+        frame_then_marker();
+        frame_then_marker();
+        const auto said = heard();
         if (!s.sent) {
-            EXPECT_TRUE(got.empty()) << s.what;
+            EXPECT_TRUE(said.empty()) << s.what;
             continue;
         }
-        ASSERT_EQ(got.size(), 1u) << s.what;
-        EXPECT_EQ(got[0], (nlohmann::ordered_json{{"t", "pause"}, {"on", *s.sent}, {"gid", 7}})) << s.what;
+        EXPECT_EQ(said, std::vector{pause_msg(*s.sent)}) << s.what;
     }
+    m.exit();
+}
+
+// Without a data folder the game plays on the defaults, writes no file
+// anywhere, and says so once.
+TEST(ShellStart, NoDataFolderPlaysWithoutASettingsFile) {
+    FakeHost host;
+    host.no_folder = true;
+    const auto here = std::filesystem::current_path() / "fulgades.cfg";
+    ASSERT_FALSE(std::filesystem::exists(here));
+    Main m{host};
+    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    ::testing::internal::CaptureStderr();
+    m.start();
+    host.display = true;
+    m.key_down({Key::f11, Key::f11});
+    m.key_down({Key::f11, Key::f11});
+    host.run(m, 3);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "fulgades : aucun dossier de données, les réglages ne seront pas enregistrés\n");
+    EXPECT_FALSE(m.settings_stored);
+    EXPECT_FALSE(std::filesystem::exists(here));
+    EXPECT_FALSE(std::filesystem::exists(host.data_folder() / "fulgades.cfg"));
+    Settings defaults;
+    defaults.fullscreen = m.settings.fullscreen;  // toggled in memory only
+    EXPECT_EQ(m.settings, defaults);
     m.exit();
 }
 

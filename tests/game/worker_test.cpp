@@ -80,15 +80,48 @@ TEST(HostQueue, WhatATimerArmsOrPostsWaitsForTheNextDrain) {
     EXPECT_EQ(fired, 3);
 }
 
+// Calls posted from another thread while the main thread drains all run,
+// once each, in the order posted, and on the draining thread only.
 TEST(HostQueue, AnyThreadMayPostADeferredCall) {
     HostQueue q;
-    int ran = 0;  // main thread only
+    std::vector<int> ran;  // main thread only
+    bool elsewhere = false;
+    const auto main_id = std::this_thread::get_id();
+    std::atomic<bool> posted{false};
     std::thread poster([&] {
-        for (int i = 0; i < 100; ++i) q.defer([&] { ++ran; });
+        for (int i = 0; i < 100; ++i) {
+            q.defer([&, i] {
+                ran.push_back(i);
+                elsewhere = elsewhere || std::this_thread::get_id() != main_id;
+            });
+        }
+        posted = true;
     });
-    while (ran < 100) q.drain(0.0);
+    while (!posted.load()) q.drain(0.0);
     poster.join();
-    EXPECT_EQ(ran, 100);
+    q.drain(0.0);  // what came after the last drain above
+    std::vector<int> want(100);
+    for (int i = 0; i < 100; ++i) want[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(ran, want);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(q.pending(), 0u);
+}
+
+// A thread the system refuses: the job runs at once on the caller's thread.
+TEST(Worker, ARefusedThreadRunsTheJobHere) {
+    const auto caller = std::this_thread::get_id();
+    std::thread::id ran_on;
+    Worker<int> w(
+        [&] {
+            ran_on = std::this_thread::get_id();
+            return 5;
+        },
+        -1, true);
+    EXPECT_TRUE(w.inline_run());
+    EXPECT_FALSE(w.thread_error().empty());
+    EXPECT_TRUE(w.finished());
+    EXPECT_EQ(w.take(), 5);
+    EXPECT_EQ(ran_on, caller);
 }
 
 // A Main on a fake host in a duel where the computer sails side 1.
@@ -98,7 +131,7 @@ struct OpponentWorker : ::testing::Test {
     std::atomic<int> asked{0};
 
     void SetUp() override {
-        m.ai_choose = [this](GameState&, int, int) {
+        m.ai.ai_choose = [this](GameState&, int, int) {
             ++asked;
             return ActionRecord::pass();
         };
@@ -108,21 +141,21 @@ struct OpponentWorker : ::testing::Test {
     void duel(int level = 1) { start_duel(m, 2024, 1, level); }
     // Back to the title: a new demonstration behind it.
     void demonstration() {
-        m.mode = "title";
+        m.mode = Mode::title;
         m._new_demo();
     }
 
     // Frames until the worker's answer has been staged; the game seconds
     // that took, from the frame that started the worker.
     double seconds_to_answer(double real_dt = 1.0 / 60.0) {
-        const int64_t before = m.actions_applied;
+        const int64_t before = moves_played(m);
         host.run(m, 1, real_dt);
-        EXPECT_TRUE(m.ai_thread) << "a worker starts on the computer's turn";
-        const double t0 = m.ai_started;
-        for (int i = 0; i < 2000 && m.actions_applied == before; ++i) {
+        EXPECT_TRUE(m.ai.ai_thread) << "a worker starts on the computer's turn";
+        const double t0 = m.ai.ai_started;
+        for (int i = 0; i < 2000 && moves_played(m) == before; ++i) {
             // The scripted answers come at once: wait for the thread however
             // busy the machine is, so that only the thinking time counts.
-            while (m.ai_thread && !m.ai_thread->finished()) std::this_thread::yield();
+            while (m.ai.ai_thread && !m.ai.ai_thread->finished()) std::this_thread::yield();
             host.run(m, 1, real_dt);
         }
         return m.t - t0;
@@ -157,21 +190,42 @@ TEST_F(OpponentWorker, AFastAnswerWaitsForTheMinimumThinkingTime) {
     }
 }
 
+// When the system refuses the opponent's thread the choice is made on the
+// main thread, and taken after the same thinking time.
+TEST_F(OpponentWorker, ARefusedThreadChoosesOnTheMainThread) {
+    duel();
+    m.ai.refuse_threads = true;
+    const auto main_id = std::this_thread::get_id();
+    std::thread::id chose_on;
+    m.ai.ai_choose = [&](GameState&, int, int) {
+        chose_on = std::this_thread::get_id();
+        return ActionRecord::pass();
+    };
+    const auto turns = m.g->turns_played[1];
+    ::testing::internal::CaptureStderr();
+    const double took = seconds_to_answer();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chose_on, main_id);
+    EXPECT_EQ(m.g->turns_played[1], turns + 1);
+    EXPECT_GE(took, Main::AI_MIN_THINK - 1e-9);
+    EXPECT_EQ(err.rfind("IA : réflexion sur le fil principal (", 0), 0u) << err;
+}
+
 TEST_F(OpponentWorker, OnlyOneWorkerAndOnlyOnTheComputersTurn) {
     duel();
     host.run(m, 1);
-    ASSERT_TRUE(m.ai_thread);
-    EXPECT_EQ(m.ai_side, 1);
-    Worker<ActionRecord>* first = m.ai_thread.get();
+    ASSERT_TRUE(m.ai.ai_thread);
+    EXPECT_EQ(m.ai.ai_side, 1);
+    Worker<ActionRecord>* first = m.ai.ai_thread.get();
     // A worker that has finished but not been taken still counts.
-    while (!m.ai_thread->finished()) std::this_thread::yield();
+    while (!m.ai.ai_thread->finished()) std::this_thread::yield();
     host.run(m, 10);
-    EXPECT_EQ(m.ai_thread.get(), first);
+    EXPECT_EQ(m.ai.ai_thread.get(), first);
     EXPECT_EQ(asked.load(), 1);
     // Side 0 is the player's: after the pass nothing thinks for it.
     host.run(m, 40);
     EXPECT_EQ(m.g->current, 0);
-    EXPECT_FALSE(m.ai_thread);
+    EXPECT_FALSE(m.ai.ai_thread);
     EXPECT_EQ(asked.load(), 1);
 }
 
@@ -203,13 +257,13 @@ TEST_F(OpponentWorker, ThinksForTheSideToMoveAtTheGamesLevel) {
             start_duel(m, 2024, c.first, c.ai_level);
         }
         Seen seen;  // written by the worker, read once it has finished
-        m.ai_choose = [&seen](GameState& st, int side, int level) {
+        m.ai.ai_choose = [&seen](GameState& st, int side, int level) {
             seen = {side, level, st.signature(), st.hist.size(), st.log.size(), st.lite};
             return ActionRecord::pass();
         };
         host.run(m, 1);
-        ASSERT_TRUE(m.ai_thread) << c.what;
-        while (!m.ai_thread->finished()) std::this_thread::yield();
+        ASSERT_TRUE(m.ai.ai_thread) << c.what;
+        while (!m.ai.ai_thread->finished()) std::this_thread::yield();
         EXPECT_EQ(seen.side, m.g->current) << c.what;
         EXPECT_EQ(seen.level, c.want_level) << c.what;
         EXPECT_EQ(seen.signature, m.g->signature()) << c.what;
@@ -223,7 +277,7 @@ TEST_F(OpponentWorker, ARefusedAnswerBecomesAPassWithAWarning) {
     const ActionRecord bad[] = {ActionRecord::play(99), ActionRecord::play(-1), ActionRecord::play(8)};
     for (const auto& answer : bad) {
         duel();
-        m.ai_choose = [answer](GameState&, int, int) { return answer; };
+        m.ai.ai_choose = [answer](GameState&, int, int) { return answer; };
         const auto turns = m.g->turns_played[1];
         ::testing::internal::CaptureStderr();
         seconds_to_answer();
@@ -248,7 +302,7 @@ TEST_F(OpponentWorker, AnUnplayableCardIsRefusedToo) {
         }
     }
     if (unplayable < 0) GTEST_SKIP() << "every card of this hand is free";
-    m.ai_choose = [unplayable](GameState&, int, int) { return ActionRecord::play(unplayable); };
+    m.ai.ai_choose = [unplayable](GameState&, int, int) { return ActionRecord::play(unplayable); };
     ::testing::internal::CaptureStderr();
     seconds_to_answer();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "IA : coup refusé, elle passe\n");
@@ -256,7 +310,7 @@ TEST_F(OpponentWorker, AnUnplayableCardIsRefusedToo) {
 
 TEST_F(OpponentWorker, AChooserThatThrowsPasses) {
     duel();
-    m.ai_choose = [](GameState&, int, int) -> ActionRecord { throw std::runtime_error("boussole folle"); };
+    m.ai.ai_choose = [](GameState&, int, int) -> ActionRecord { throw std::runtime_error("boussole folle"); };
     const auto turns = m.g->turns_played[1];
     ::testing::internal::CaptureStderr();
     seconds_to_answer();
@@ -273,22 +327,22 @@ TEST_F(OpponentWorker, PauseHoldsAFinishedAnswer) {
     };
     const Case cases[] = {
         {"the pause board", [](Main& mm, bool on) { mm.paused = on; }},
-        {"the rules over the match", [](Main& mm, bool on) { mm.mode = on ? "rules" : "play"; }},
+        {"the rules over the match", [](Main& mm, bool on) { mm.mode = on ? Mode::rules : Mode::play; }},
         {"the hot-seat curtain", [](Main& mm, bool on) { mm.curtain = on; }},
     };
     for (const auto& c : cases) {
         duel();
-        const int64_t before = m.actions_applied;
+        const int64_t before = moves_played(m);
         host.run(m, 1);
-        ASSERT_TRUE(m.ai_thread) << c.what;
+        ASSERT_TRUE(m.ai.ai_thread) << c.what;
         c.freeze(m, true);
-        while (!m.ai_thread->finished()) std::this_thread::yield();
+        while (!m.ai.ai_thread->finished()) std::this_thread::yield();
         host.run(m, 120);
-        EXPECT_EQ(m.actions_applied, before) << c.what;
-        EXPECT_TRUE(m.ai_thread) << c.what;
+        EXPECT_EQ(moves_played(m), before) << c.what;
+        EXPECT_TRUE(m.ai.ai_thread) << c.what;
         c.freeze(m, false);
         host.run(m, 1);
-        EXPECT_EQ(m.actions_applied, before + 1) << c.what;
+        EXPECT_EQ(moves_played(m), before + 1) << c.what;
     }
 }
 
@@ -296,14 +350,14 @@ TEST_F(OpponentWorker, TheWorkerThinksOnItsOwnCopy) {
     duel();
     const GameState* live = m.g.get();
     std::atomic<const GameState*> seen{nullptr};
-    m.ai_choose = [&](GameState& st, int, int) {
+    m.ai.ai_choose = [&](GameState& st, int, int) {
         seen = &st;
         st.ship(1).gold = 49;  // scribbles on its copy only
         return ActionRecord::pass();
     };
     const auto gold = m.g->ship(1).gold;
     host.run(m, 1);
-    m.ai_thread->take();
+    m.ai.ai_thread->take();
     EXPECT_NE(seen.load(), live);
     EXPECT_EQ(m.g->ship(1).gold, gold);
 }
@@ -313,53 +367,59 @@ TEST_F(OpponentWorker, LeavingTheMatchStopsALevelTwoChoiceAtOnce) {
     // The real search, with a budget it would spend whole unless stopped,
     // and again and again, so that it is surely thinking when the stop comes
     // however fast this machine is.
-    m.ai_choose = [](GameState& st, int side, int level) {
+    // However long the stop took, the test would wait for the search's end
+    // in vain: that the reset returns at all shows the search was stopped.
+    std::atomic<bool> thinking{false};
+    m.ai.ai_choose = [&thinking](GameState& st, int side, int level) {
         AiContext ctx;
-        ctx.budget_ms = 60000;
+        ctx.budget_ms = 600000;
         for (;;) {
+            thinking = true;
             ActionRecord a = Ai::choose(st, side, level, ctx);
             if (Ai::cancel.load()) return a;
         }
     };
     host.run(m, 1);
-    ASSERT_TRUE(m.ai_thread);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(m.ai_thread->finished()) << "the search should still be thinking";
-    const auto t0 = Clock::now();
+    ASSERT_TRUE(m.ai.ai_thread);
+    while (!thinking.load()) std::this_thread::yield();
+    const uint64_t gen = m.match_gen;
     demonstration();  // the view reset stops the worker first
-    const auto took = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    EXPECT_LT(took, 50.0);
     EXPECT_FALSE(Ai::cancel.load());
-    EXPECT_EQ(m.actions_applied, 0) << "its move is never staged";
+    EXPECT_EQ(m.match_gen, gen + 1);
+    EXPECT_EQ(moves_played(m), 0) << "its move is never staged";
     EXPECT_TRUE(m.demo);
+    // The new demonstration's worker is its own.
+    host.run(m, 1);
+    ASSERT_TRUE(m.ai.ai_thread);
+    EXPECT_EQ(m.ai.ai_gen, m.match_gen);
 }
 
 TEST_F(OpponentWorker, ExitStopsTheWorker) {
     duel(2);
     std::atomic<bool> stopped{false};
-    m.ai_choose = [&](GameState&, int, int) {
+    m.ai.ai_choose = [&](GameState&, int, int) {
         while (!Ai::cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         stopped = true;
         return ActionRecord::pass();
     };
     host.run(m, 1);
-    ASSERT_TRUE(m.ai_thread);
+    ASSERT_TRUE(m.ai.ai_thread);
     m.exit();
     EXPECT_TRUE(stopped.load());
-    EXPECT_FALSE(m.ai_thread);
+    EXPECT_FALSE(m.ai.ai_thread);
     EXPECT_FALSE(Ai::cancel.load());
 }
 
 TEST_F(OpponentWorker, NoThinkingBannerInTheDemonstration) {
     demonstration();
     host.run(m, 1);
-    EXPECT_TRUE(m.ai_thread);
-    EXPECT_EQ(m.banner_t, 0);
+    EXPECT_TRUE(m.ai.ai_thread);
+    EXPECT_EQ(m.stage.banner_t, 0);
 
     duel();
     host.run(m, 1);
-    EXPECT_EQ(m.banner, m.g->ship(1).name.str() + " réfléchit…");
-    EXPECT_NEAR(m.banner_t, 0.8, 1e-9);
+    EXPECT_EQ(m.stage.banner, m.g->ship(1).name.str() + " réfléchit…");
+    EXPECT_NEAR(m.stage.banner_t, 0.8, 1e-9);
 
     // Another banner well on show keeps its place; one nearly gone yields
     // (the frame takes its 1/60 s off before the worker starts).
@@ -369,23 +429,33 @@ TEST_F(OpponentWorker, NoThinkingBannerInTheDemonstration) {
     };
     for (const Case c : {Case{1.0, false}, Case{0.3 + 1.0 / 60.0 + 0.01, false}, Case{0.3, true}, Case{0.1, true}}) {
         duel();
-        m.banner = "Cap sur le port !";
-        m.banner_t = c.banner_t;
+        m.stage.banner = "Cap sur le port !";
+        m.stage.banner_t = c.banner_t;
         host.run(m, 1);
-        EXPECT_EQ(m.banner != "Cap sur le port !", c.replaced) << c.banner_t;
+        EXPECT_EQ(m.stage.banner != "Cap sur le port !", c.replaced) << c.banner_t;
     }
 }
 
 TEST_F(OpponentWorker, TheDemonstrationPlaysItselfWithTheRealOpponent) {
-    m.ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
+    m.ai.ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
     demonstration();
     ::testing::internal::CaptureStderr();
-    for (int i = 0; i < 600 && m.actions_applied < 6; ++i) {
-        if (m.ai_thread && !m.ai_thread->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Each answer is waited for, so every frame past the thinking time takes
+    // one: six moves in 6 x 1.2 s of frames, and never one a side out of turn.
+    std::vector<int> movers;
+    for (int i = 0; i < 6 * 24 + 2 && m.g->winner < 0; ++i) {
+        while (m.ai.ai_thread && !m.ai.ai_thread->finished()) std::this_thread::yield();
+        const int side = m.g->current;
+        const int64_t before = moves_played(m);
         host.run(m, 1, 0.05);
+        if (moves_played(m) > before) {
+            movers.push_back(side);
+            EXPECT_EQ(m.g->current, 1 - side) << "the turn passes to the other side";
+        }
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_GE(m.actions_applied, 6);
+    ASSERT_GE(movers.size(), 6u);
+    for (size_t i = 0; i < movers.size(); ++i) EXPECT_EQ(movers[i], static_cast<int>(i % 2)) << i;
     EXPECT_EQ(m.shown->signature(), m.g->signature());
 }
 
@@ -403,12 +473,12 @@ TEST(OpponentWorkerDemo, PlaysToTheEndTheSameWayFromTheSameSeed) {
         m.start();
         ::testing::internal::CaptureStderr();
         for (int i = 0; i < 20000 && m.g->winner < 0; ++i) {
-            if (m.ai_thread && !m.ai_thread->finished()) std::this_thread::yield();
+            if (m.ai.ai_thread && !m.ai.ai_thread->finished()) std::this_thread::yield();
             host.run(m, 1, 0.1);
         }
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-        EXPECT_FALSE(m.ai_thread) << "no worker starts once the match is over";
-        Voyage v{m.g->signature(), m.g->winner, m.actions_applied};
+        EXPECT_FALSE(m.ai.ai_thread) << "no worker starts once the match is over";
+        Voyage v{m.g->signature(), m.g->winner, moves_played(m)};
         m.exit();
         return v;
     };

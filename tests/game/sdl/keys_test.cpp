@@ -1,5 +1,6 @@
-// The desktop host's key translation: letters by layout, digits by place, so
-// that the row of digits works on AZERTY where it types "&é\"'(" unshifted.
+// The desktop host's pure parts: key translation (letters by layout, digits by
+// place, so that the row of digits works on AZERTY), the window scale and the
+// video drivers that show nothing.
 #include <gtest/gtest.h>
 
 #include "app/sdl_host.h"
@@ -33,6 +34,27 @@ TEST(SdlKeys, PhysicalKeysByPlace) {
         {SDL_SCANCODE_KP_ENTER, Key::kp_enter}, {SDL_SCANCODE_GRAVE, Key::other},
     };
     for (const auto& c : cases) EXPECT_EQ(key_from_scancode(c.code), c.want) << SDL_GetScancodeName(c.code);
+}
+
+// The window opens at the largest whole multiple of 640 x 360 that fits the
+// desktop's usable area, never below 1x; a display that shows nothing is none.
+TEST(SdlWindow, OpensAtTheLargestWholeScaleThatFits) {
+    struct Case {
+        int w, h, want;
+    };
+    const Case cases[] = {
+        {1366, 740, 2}, {1920, 1050, 2}, {1920, 1080, 3}, {2560, 1400, 3},
+        {3840, 2100, 5}, {3840, 2160, 6}, {1280, 719, 1}, {800, 600, 1}, {600, 300, 1}, {0, 0, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(window_scale(c.w, c.h), c.want) << c.w << " x " << c.h;
+}
+
+TEST(SdlWindow, OffscreenAndDummyDriversAreNoDisplay) {
+    EXPECT_TRUE(real_video_driver("x11"));
+    EXPECT_TRUE(real_video_driver("wayland"));
+    EXPECT_FALSE(real_video_driver("offscreen"));
+    EXPECT_FALSE(real_video_driver("dummy"));
+    EXPECT_FALSE(real_video_driver(nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// The screens' seams and the scene they are all drawn over. Each screen fills
+// its row as it lands; the frame step, the redraw and the input entry points
+// only ever go through this table.
+#include "game/main.h"
+
+namespace {
+
+// The sea blue the screen shows until the scene itself is drawn.
+constexpr Color SEA_BLUE = Color::rgb(0x2a6f99);
+
+}  // namespace
+
+// Rows in the order of Mode.
+const std::array<ScreenSeams, MODE_COUNT> Main::SCREENS = {{
+    {},  // title: the title board (menus/)
+    {},  // solo: the one-player choices (menus/)
+    {},  // duel: the duel settings (menus/)
+    {},  // campagne: the campaign chart (menus/)
+    {},  // histoire: the story pages (menus/)
+    {},  // multi: the multiplayer choices (menus/)
+    {},  // options: the options (menus/)
+    {},  // rules: the rules pages, as a menu or over a frozen match (menus/)
+    {},  // reseau: the network lobby, which takes typed text (menus/)
+    {},  // hauts: the feats (menus/)
+    {},  // play: the match, its pause board and hot-seat curtain (game/)
+    {},  // end: the end-of-match panel (game/)
+}};
+
+void Main::_draw_scene() {
+    // The sky, the sea and the ships are drawn here once the match screen
+    // lands; until then every screen shows the open sea.
+    screen.begin_frame(SEA_BLUE);
+}
