@@ -504,7 +504,7 @@ TEST(ShellStart, TheSoundServicesStopWithTheControllerThatStartedThem) {
         {
             FakeHost quiet;
             Main other{quiet};
-            other.ai_choose = pass;
+            other.ai.ai_choose = pass;
             other.start();
             other.exit();
         }
