@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -320,7 +321,6 @@ TEST(SettingsRead, SyntaxErrorsMakeTheWholeFileUnreadable) {
         return t + "}\n";
     };
     const std::string bad[] = {
-        keys(MAX_KEYS + 1),
         "garbage",
         "[bilan\nparties=1\n",
         "[]\n",
@@ -328,7 +328,6 @@ TEST(SettingsRead, SyntaxErrorsMakeTheWholeFileUnreadable) {
         "parties=1\n",  // before any section
         "[bilan]\nparties=\n",
         "[bilan]\nparties=12abc\n",
-        "[bilan]\nparties=1e999\n",
         "[bilan]\nparties=NaN\n",
         "[bilan]\nduels=[[1,2],\n",
         "[reseau]\nadresse=\"127.0.0.1\n",
@@ -337,7 +336,6 @@ TEST(SettingsRead, SyntaxErrorsMakeTheWholeFileUnreadable) {
         "[bilan]\n=1\n",
         "[bilan]\npar ties=1\n",
         "[bilan]\nparties=1 2\n",
-        deep,
         "[bilan]\nparties=" + std::string(MAX_FILE_BYTES, '1') + "\n",
     };
     for (const std::string& t : bad) EXPECT_FALSE(Settings::from_text(t, six_px)) << t.substr(0, 60);
@@ -357,6 +355,50 @@ TEST(SettingsRead, SyntaxErrorsMakeTheWholeFileUnreadable) {
     EXPECT_TRUE(Settings::from_text("", six_px));
 }
 
+// A value past the readers' limits is well-formed text the game cannot hold:
+// that value alone takes its default, and the rest of the file still reads.
+TEST(SettingsRead, ValuesPastTheLimitsFallBackAlone) {
+    const auto nested = [](const char* open, const char* close, int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += open;
+        for (int i = 0; i < n; ++i) t += close;
+        return t;
+    };
+    std::string many_keys = "{";
+    for (size_t i = 0; i <= MAX_KEYS; ++i) many_keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    many_keys += "}";
+    struct Case {
+        const char* what;
+        std::string section, key, value;
+    };
+    const Case cases[] = {
+        {"a whole number beyond a real", "bilan", "parties", "1e400"},
+        {"a negative one", "bilan", "victoires", "-1e400"},
+        {"a real beyond a real", "reglages", "vitesse", "2.5e999"},
+        {"one inside a list", "reglages", "navires", "[1,1e400]"},
+        {"nesting past the limit", "bilan", "duels", nested("[", "]", MAX_DEPTH + 1)},
+        {"nesting in a dictionary", "campagne", "navire", "{\"a\":" + nested("[", "]", MAX_DEPTH) + "}"},
+        {"too many keys", "campagne", "paquet", many_keys},
+        {"a daily record beyond a real", "defi", "records", "{\"20260101\":1e400}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Known values around the faulty one, in its section and in others.
+        std::string text = "[bilan]\nparties=40\n";
+        text += "[" + c.section + "]\n" + c.key + "=" + c.value + "\n";
+        text += "[reglages]\nniveau=2\n[reseau]\nadresse=\"10.0.0.9\"\n";
+        const auto s = Settings::from_text(text, six_px);
+        ASSERT_TRUE(s);
+        // The faulty value took its default.
+        Settings only = *s;
+        Settings defaults;
+        defaults.played = c.key == std::string("parties") ? 0 : 40;
+        defaults.level = 2;
+        defaults.net_ip = "10.0.0.9";
+        EXPECT_EQ(only, defaults);
+    }
+}
+
 TEST(SettingsWrite, DefaultFileInWriteOrder) {
     const std::string want =
         "[bilan]\nparties=0\nvictoires=0\nduels=[[0,0],[0,0],[0,0]]\n"
@@ -366,7 +408,8 @@ TEST(SettingsWrite, DefaultFileInWriteOrder) {
         "\n[histoire]\netat={}\ntype=0\n"
         "\n[defi]\nrecords={}\n"
         "\n[hauts_faits]\nobtenus=[]\n"
-        "\n[reseau]\nadresse=\"127.0.0.1\"\n";
+        "\n[reseau]\nadresse=\"127.0.0.1\"\n"
+        "\n; fin\n";
     EXPECT_EQ(Settings{}.to_text(), want);
     EXPECT_EQ(read(want), Settings{});
 }
@@ -412,7 +455,8 @@ TEST(SettingsWrite, TextsThatCannotBreakTheFile) {
 }
 
 // Which file load() takes: the main file, the ".tmp" left by an interrupted
-// save, or the defaults, and when the main file is set aside.
+// save, or the defaults; when the main file is set aside; and what the folder
+// holds afterwards: a ".tmp" that wins becomes the main file at once.
 TEST(SettingsLoad, TmpMainIllisibleMatrix) {
     Settings old_s;
     old_s.played = 10;
@@ -422,6 +466,9 @@ TEST(SettingsLoad, TmpMainIllisibleMatrix) {
     const std::string good_new = new_s.to_text();
     const std::string bad = "[bilan]\nparties=oops\n";
     const std::string subset = "[bilan]\nparties=12\n";  // lacks the main file's other sections
+    // Every section, but cut just after the last header, or before the end line.
+    const std::string cut_after_header = good_new.substr(0, good_new.find("[reseau]") + 9);
+    const std::string no_end = good_new.substr(0, good_new.find(std::string(Settings::END_LINE)));
     enum Want { OLD, NEW, DEFAULTS, SUBSET };
     struct Case {
         const char* what;
@@ -437,7 +484,9 @@ TEST(SettingsLoad, TmpMainIllisibleMatrix) {
         {"tmp only", std::nullopt, good_new, NEW, SettingsSource::tmp_file, false},
         {"main and complete tmp", good_old, good_new, NEW, SettingsSource::tmp_file, false},
         {"main and partial tmp", good_old, subset, OLD, SettingsSource::main_file, false},
-        {"unreadable main and partial tmp", bad, subset, SUBSET, SettingsSource::tmp_file, false},
+        {"main and tmp cut after its last header", good_old, cut_after_header, OLD, SettingsSource::main_file, false},
+        {"main and tmp without its end", good_old, no_end, OLD, SettingsSource::main_file, false},
+        {"unreadable main and partial tmp", bad, subset, SUBSET, SettingsSource::tmp_file, true},
         {"unreadable main and tmp", bad, bad, DEFAULTS, SettingsSource::defaults, true},
         {"main and unreadable tmp", good_old, bad, OLD, SettingsSource::main_file, false},
         {"empty main and tmp", "", good_new, NEW, SettingsSource::tmp_file, false},
@@ -446,8 +495,9 @@ TEST(SettingsLoad, TmpMainIllisibleMatrix) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
         const fs::path main = dir.file("fulgades.cfg");
+        const fs::path tmp = dir.file("fulgades.cfg.tmp");
         if (c.main) spit(main, *c.main);
-        if (c.tmp) spit(dir.file("fulgades.cfg.tmp"), *c.tmp);
+        if (c.tmp) spit(tmp, *c.tmp);
         spit(dir.file("fulgades.cfg.illisible"), "an older copy");
         Settings::LoadReport rep;
         const Settings s = Settings::load(dir.path(), six_px, &rep);
@@ -456,9 +506,35 @@ TEST(SettingsLoad, TmpMainIllisibleMatrix) {
         const int64_t want_played[] = {10, 11, 0, 12};
         EXPECT_EQ(s.played, want_played[c.want]);
         EXPECT_EQ(slurp(dir.file("fulgades.cfg.illisible")), c.set_aside ? *c.main : std::string("an older copy"));
-        if (c.main) {
-            EXPECT_EQ(slurp(main), *c.main);  // loading never changes the main file
+        if (c.source == SettingsSource::tmp_file) {
+            EXPECT_EQ(slurp(main), *c.tmp);
+            EXPECT_FALSE(fs::exists(tmp));
+        } else {
+            // only a winning ".tmp" changes the main file
+            EXPECT_EQ(fs::exists(main), c.main.has_value());
+            if (c.main) {
+                EXPECT_EQ(slurp(main), *c.main);
+            }
         }
+    }
+}
+
+// A version recovered from the ".tmp" survives a later save that fails.
+TEST(SettingsLoad, RecoveredTmpOutlivesAFailedSave) {
+    Settings v1, v2, v3;
+    v1.played = 1;
+    v2.played = 2;
+    v3.played = 3;
+    // The failed save leaves the recovered version, or its own complete ".tmp".
+    const std::pair<SaveFaults, int64_t> failures[] = {
+        {{.write_tmp = true}, 2}, {{.flush_tmp = true}, 2}, {{.rename = true, .write_direct = true}, 3}};
+    for (const auto& [f, want] : failures) {
+        TempFolder dir;
+        ASSERT_TRUE(v1.save(dir.path()));
+        spit(dir.file("fulgades.cfg.tmp"), v2.to_text());
+        EXPECT_EQ(Settings::load(dir.path(), six_px).played, 2);
+        EXPECT_FALSE(v3.save(dir.path(), f));
+        EXPECT_EQ(Settings::load(dir.path(), six_px).played, want);
     }
 }
 
@@ -493,17 +569,38 @@ TEST(SettingsSave, BlockedTmpKeepsTheOldFile) {
     }
 }
 
+// Runs a save as a user the folder's permissions bind. They do not bind root,
+// so as root the save runs in a child that has become "nobody" first.
+// Gives the save's answer, or nullopt when no such user could be had.
+std::optional<bool> save_as_bound_user(const Settings& s, const fs::path& folder) {
+    if (::geteuid() != 0) return s.save(folder);
+    const pid_t pid = ::fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        constexpr uid_t NOBODY = 65534;
+        if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0) ::_exit(2);
+        ::_exit(s.save(folder) ? 1 : 0);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return std::nullopt;
+    return WEXITSTATUS(status) == 1;
+}
+
 TEST(SettingsSave, ReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     Settings old_s;
     old_s.played = 3;
     const Settings new_s = full_settings();
     TempFolder dir;
     ASSERT_TRUE(old_s.save(dir.path()));
     const std::string before = slurp(dir.file("fulgades.cfg"));
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(new_s.save(dir.path()));
+    // Everyone may read and enter the folder, nobody may write in it.
+    const auto read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.path(), read_only);
+    const std::optional<bool> saved = save_as_bound_user(new_s, dir.path());
     fs::permissions(dir.path(), fs::perms::owner_all);
+    ASSERT_TRUE(saved) << "no user the permissions bind";
+    EXPECT_FALSE(*saved);
     EXPECT_EQ(slurp(dir.file("fulgades.cfg")), before);
     EXPECT_FALSE(fs::exists(dir.file("fulgades.cfg.tmp")));
 }
@@ -521,15 +618,16 @@ TEST(SettingsSave, InterruptedAtEachStep) {
         bool ok;
         bool tmp_left;
         Want want;
+        bool aside;  // the cut main file is kept aside before the ".tmp" replaces it
     };
     const Case cases[] = {
-        {"half-written tmp", {.write_tmp = true}, false, false, OLD},
-        {"tmp flush fails", {.flush_tmp = true}, false, false, OLD},
-        {"rename fails, direct write done", {.rename = true}, true, false, NEW},
-        {"rename and direct write fail", {.rename = true, .write_direct = true}, false, true, NEW},
-        {"rename and direct flush fail", {.rename = true, .flush_direct = true}, false, true, NEW},
-        {"folder flush fails", {.flush_dir = true}, true, false, NEW},
-        {"all at once", {true, true, true, true, true, true}, false, false, OLD},
+        {"half-written tmp", {.write_tmp = true}, false, false, OLD, false},
+        {"tmp flush fails", {.flush_tmp = true}, false, false, OLD, false},
+        {"rename fails, direct write done", {.rename = true}, true, false, NEW, false},
+        {"rename and direct write fail", {.rename = true, .write_direct = true}, false, true, NEW, true},
+        {"rename and direct flush fail", {.rename = true, .flush_direct = true}, false, true, NEW, false},
+        {"folder flush fails", {.flush_dir = true}, true, false, NEW, false},
+        {"all at once", {true, true, true, true, true, true}, false, false, OLD, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -540,7 +638,8 @@ TEST(SettingsSave, InterruptedAtEachStep) {
         Settings::LoadReport rep;
         const Settings back = Settings::load(dir.path(), six_px, &rep);
         EXPECT_EQ(back, c.want == OLD ? old_s : new_s);
-        EXPECT_FALSE(fs::exists(dir.file("fulgades.cfg.illisible")));
+        EXPECT_EQ(fs::exists(dir.file("fulgades.cfg.illisible")), c.aside);
+        EXPECT_FALSE(fs::exists(dir.file("fulgades.cfg.tmp"))) << "a winning tmp is the main file now";
         // and the next save, undisturbed, mends everything
         ASSERT_TRUE(new_s.save(dir.path()));
         EXPECT_FALSE(fs::exists(dir.file("fulgades.cfg.tmp")));
@@ -556,7 +655,9 @@ TEST(SettingsLoad, CrashBetweenTmpAndRename) {
     const Settings new_s = full_settings();
     spit(dir.file("fulgades.cfg.tmp"), new_s.to_text());
     EXPECT_EQ(Settings::load(dir.path(), six_px), new_s);
+    EXPECT_EQ(slurp(dir.file("fulgades.cfg")), new_s.to_text()) << "promoted";
     // a crash while writing it: the cut ".tmp" lacks sections, the old file holds
+    ASSERT_TRUE(old_s.save(dir.path()));
     const std::string t = new_s.to_text();
     spit(dir.file("fulgades.cfg.tmp"), t.substr(0, t.find("[histoire]")));
     EXPECT_EQ(Settings::load(dir.path(), six_px), old_s);

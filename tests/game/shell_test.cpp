@@ -111,6 +111,7 @@ TEST_F(Shell, AFrameTakesTheAnswerBeforeAskingForTheNextMove) {
     m.mode = Mode::duel;
     m.shell.demo_swap = 1;
     m.shell.demo_fade = 1;
+    m.shell.demo_fade_to = 1;
     const uint64_t gen = m.match_gen;
     host.run(m, 1);
     EXPECT_EQ(m.match_gen, gen + 1) << "a new demonstration";
@@ -576,8 +577,16 @@ TEST_F(Shell, ANetworkMatchTellsThePeerWhenItPauses) {
     const int port = m.net.local_port();
     ASSERT_GT(port, 0);
     ASSERT_TRUE(peer.join("127.0.0.1", port));
+    // What the peer heard besides the markers, and how many markers came.
     std::vector<nlohmann::ordered_json> got;
-    peer.message = [&](const nlohmann::ordered_json& msg) { got.push_back(msg); };
+    int markers_in = 0;
+    peer.message = [&](const nlohmann::ordered_json& msg) {
+        if (msg.value("t", "") == "marker") {
+            ++markers_in;
+        } else {
+            got.push_back(msg);
+        }
+    };
     // Waits for a condition, with a generous safety net.
     const auto until = [](const std::function<bool()>& done, const std::function<void()>& step) {
         const auto give_up = Clock::now() + std::chrono::seconds(30);
@@ -602,20 +611,12 @@ TEST_F(Shell, ANetworkMatchTellsThePeerWhenItPauses) {
     const auto frame_then_marker = [&] {
         host.run(m, 1);
         m.net.send({{"t", "marker"}, {"n", ++markers}});
-        const size_t want = static_cast<size_t>(markers);
-        const auto seen = [&] {
-            return static_cast<size_t>(std::count_if(got.begin(), got.end(), [](const auto& g) {
-                       return g["t"] == "marker";
-                   })) == want;
-        };
-        EXPECT_TRUE(until(seen, [&] { peer.poll(); }));
+        EXPECT_TRUE(until([&] { return markers_in == markers; }, [&] { peer.poll(); }));
     };
-    // What the peer heard besides the markers, since the last look.
+    // What the peer heard since the last look.
     const auto heard = [&] {
         std::vector<nlohmann::ordered_json> out;
-        for (const auto& msg : got)
-            if (msg["t"] != "marker") out.push_back(msg);
-        got.clear();
+        out.swap(got);
         return out;
     };
     const auto pause_msg = [](bool on) { return nlohmann::ordered_json{{"t", "pause"}, {"on", on}, {"gid", 7}}; };

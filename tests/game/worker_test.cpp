@@ -441,9 +441,11 @@ TEST_F(OpponentWorker, TheDemonstrationPlaysItselfWithTheRealOpponent) {
     demonstration();
     ::testing::internal::CaptureStderr();
     // Each answer is waited for, so every frame past the thinking time takes
-    // one: six moves in 6 x 1.2 s of frames, and never one a side out of turn.
+    // one: six moves in about 6 x 1.2 s of frames (24 frames each, and one
+    // more where the sum of the steps falls a hair short), never one a side
+    // out of turn.
     std::vector<int> movers;
-    for (int i = 0; i < 6 * 24 + 2 && m.g->winner < 0; ++i) {
+    for (int i = 0; i < 6 * 25 + 2 && movers.size() < 6 && m.g->winner < 0; ++i) {
         while (m.ai.ai_thread && !m.ai.ai_thread->finished()) std::this_thread::yield();
         const int side = m.g->current;
         const int64_t before = moves_played(m);
