@@ -582,6 +582,24 @@ TEST(StoryStored, ManySaidLinesAreCapped) {
     EXPECT_EQ(st->said.size(), 28u);
 }
 
+// The log keeps one entry per chapter played: an edited file with a longer
+// one loads the first chapters' worth, and what the game then writes back
+// stays as small as any voyage's.
+TEST(StoryStored, LongLogIsBoundedToTheChapters) {
+    ordered_json j = fresh().to_json();
+    ordered_json log = ordered_json::array();
+    log.push_back("not an entry");  // skipped entries do not count
+    for (int i = 0; i < 5000; ++i) log.push_back(ordered_json::array({i % 20, 1, "butin", std::string(300, 'x'), "t", "f"}));
+    j["log"] = log;
+    auto st = StoryState::from_json(j);
+    ASSERT_TRUE(st.has_value());
+    ASSERT_EQ(st->log.size(), static_cast<std::size_t>(STORY_CHAPTERS));
+    for (std::size_t i = 0; i < st->log.size(); ++i) EXPECT_EQ(st->log[i].chapter, static_cast<std::int64_t>(i));
+    const auto again = StoryState::from_json(st->to_json());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->log, st->log);
+}
+
 // Stored states damaged at random (fixed seed): reading never fails badly,
 // and whatever is kept reads back as itself.
 TEST(StoryStored, DamagedStatesReadSafelyAndStably) {
