@@ -54,8 +54,8 @@ private:
 void start_idle_duel(Main& m) {
     m.start();
     m.demo = false;
-    m.game_kind = "duel";
-    m.mode = "play";
+    m.game_kind = GameKind::duel;
+    m.mode = Mode::play;
     m.me = 0;
     m._reset_view(GameState::new_game(31337, 0, SetupRecord{}));
 }
@@ -64,7 +64,7 @@ void BM_FrameStep(benchmark::State& state) {
     BenchHost host;
     Main m{host};
     start_idle_duel(m);
-    m.hover_card = 3;
+    m.hand.hover_card = 3;
     for (auto _ : state) {
         host.queue.drain(1.0 / 60.0);
         m.frame(1.0 / 60.0);
@@ -80,12 +80,17 @@ void BM_FrameStepDemo(benchmark::State& state) {
     BenchHost host;
     Main m{host};
     m.start();
+    int64_t moves = 0;  // of the demonstrations sailed to their end
+    const auto played = [&] { return m.g->turns_played[0] + m.g->turns_played[1]; };
     for (auto _ : state) {
         host.queue.drain(0.05);
         m.frame(0.05);  // 20 frames per demo move
-        if (m.g->winner >= 0) m._new_demo();
+        if (m.g->winner >= 0) {
+            moves += played();
+            m._new_demo();
+        }
     }
-    state.counters["moves"] = static_cast<double>(m.actions_applied);
+    state.counters["moves"] = static_cast<double>(moves + played());
     m.exit();
 }
 BENCHMARK(BM_FrameStepDemo);
