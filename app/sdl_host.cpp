@@ -30,7 +30,7 @@ bool real_video_driver(const char* name) {
 }
 
 int window_scale(int usable_w, int usable_h) {
-    return std::max(1, std::min(usable_w / SCREEN_W, usable_h / SCREEN_H));
+    return std::max(1, std::min(usable_w / Geo::W, usable_h / Geo::H));
 }
 
 SdlHost::SdlHost() = default;
@@ -62,12 +62,12 @@ bool SdlHost::open() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) k = window_scale(usable.w, usable.h);
     window_ = SDL_CreateWindow("Fulgades", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               SCREEN_W * k, SCREEN_H * k, SDL_WINDOW_RESIZABLE);
+                               Geo::W * k, Geo::H * k, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::fprintf(stderr, "fulgades : impossible d'ouvrir la fenêtre (%s)\n", SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, SCREEN_W / 2, SCREEN_H / 2);
+    SDL_SetWindowMinimumSize(window_, Geo::W / 2, Geo::H / 2);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -80,14 +80,14 @@ bool SdlHost::open() {
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 SCREEN_W, SCREEN_H);
+                                 Geo::W, Geo::H);
     if (!texture_) {
         std::fprintf(stderr, "fulgades : texture impossible (%s)\n", SDL_GetError());
         return false;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_RenderSetLogicalSize(renderer_, SCREEN_W, SCREEN_H);
+    SDL_RenderSetLogicalSize(renderer_, Geo::W, Geo::H);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     mode_ = ScaleMode::whole;
     SDL_StartTextInput();
@@ -185,7 +185,7 @@ void SdlHost::handle(Main& main, const SDL_Event& ev) {
 }
 
 void SdlHost::present(const Main& main) {
-    SDL_UpdateTexture(texture_, nullptr, main.frame_pixels(), SCREEN_W * 4);
+    SDL_UpdateTexture(texture_, nullptr, main.frame_pixels(), Geo::W * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

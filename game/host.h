@@ -11,11 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/geo.h"
-
-// The logical screen every drawing targets, whatever the window's size.
-constexpr int SCREEN_W = Geo::W;
-constexpr int SCREEN_H = Geo::H;
+#include "rules/geo.h"  // Geo::W x Geo::H: the logical screen, whatever the window's size
 
 // How the logical screen is stretched to the window: by a whole factor with
 // borders, or by the largest real factor that keeps the aspect.

@@ -99,7 +99,7 @@ void Main::_settle_interrupted_story() {
 
 std::optional<ScaleMode> Main::fit_mode(int w, int h) {
     if (w <= 0 || h <= 0) return std::nullopt;
-    const double f = std::min(w / static_cast<double>(SCREEN_W), h / static_cast<double>(SCREEN_H));
+    const double f = std::min(w / static_cast<double>(Geo::W), h / static_cast<double>(Geo::H));
     const double k = std::floor(f);
     return k >= 1 && f / k <= 1.1 ? ScaleMode::whole : ScaleMode::fractional;
 }

@@ -116,12 +116,12 @@ void BM_UploadPresent(benchmark::State& state) {
     SDL_GetRendererInfo(r, &info);
     state.SetLabel(std::string(info.name ? info.name : "?") + (win ? "" : " (no window)"));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
-    SDL_RenderSetLogicalSize(r, SCREEN_W, SCREEN_H);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, Geo::W, Geo::H);
+    SDL_RenderSetLogicalSize(r, Geo::W, Geo::H);
     SDL_RenderSetIntegerScale(r, SDL_TRUE);
-    std::vector<uint8_t> px(static_cast<size_t>(SCREEN_W) * SCREEN_H * 4, 0x80);
+    std::vector<uint8_t> px(static_cast<size_t>(Geo::W) * Geo::H * 4, 0x80);
     for (auto _ : state) {
-        SDL_UpdateTexture(tex, nullptr, px.data(), SCREEN_W * 4);
+        SDL_UpdateTexture(tex, nullptr, px.data(), Geo::W * 4);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_RenderCopy(r, tex, nullptr, nullptr);
