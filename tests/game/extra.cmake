@@ -38,3 +38,10 @@ if(TARGET fulgades)
   add_test(NAME no_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/no_display.sh $<TARGET_FILE:fulgades>)
   set_tests_properties(no_display PROPERTIES LABELS "game;smoke" TIMEOUT 120)
 endif()
+
+# The window's size on screens of several sizes, and a start without a data
+# folder, under virtual X servers (skipped cleanly without them).
+if(TARGET fulgades)
+  add_test(NAME smoke_window_size COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke_window_size.sh $<TARGET_FILE:fulgades>)
+  set_tests_properties(smoke_window_size PROPERTIES LABELS "game;smoke" SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
