@@ -115,9 +115,10 @@ struct Settings {
                          LoadReport* report = nullptr);
     // Writes the whole file through ".tmp". False when the values could not be
     // stored; the folder then still reads whole, old or new: either the
-    // previous file is untouched and no ".tmp" is left, or (the rename and the
-    // direct write both failed) the complete ".tmp" stays beside it and the
-    // next load prefers it.
+    // previous file is untouched and no ".tmp" is left, or the rename and the
+    // direct write both failed, the main file may be cut short, and the
+    // complete ".tmp" stays beside it for the next load to take. The values
+    // stay in memory either way.
     bool save(const std::filesystem::path& folder, const SaveFaults& faults = {}) const;
 
     // The file's text, and the values read from a text (nullopt: unreadable).
