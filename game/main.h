@@ -45,6 +45,7 @@ enum class Mode : uint8_t { title, solo, duel, campagne, histoire, multi, option
 inline constexpr size_t MODE_COUNT = 12;
 inline constexpr std::array<std::string_view, MODE_COUNT> MODE_KEYS = {
     "title", "solo", "duel", "campagne", "histoire", "multi", "options", "rules", "reseau", "hauts", "play", "end"};
+static_assert(static_cast<size_t>(Mode::end) + 1 == MODE_COUNT, "one key per screen");
 constexpr std::string_view key_of(Mode m) { return MODE_KEYS[static_cast<size_t>(m)]; }
 std::optional<Mode> mode_of(std::string_view key);
 // One of the ten menu screens.
@@ -55,6 +56,7 @@ enum class GameKind : uint8_t { duel, deux, reseau, campagne, histoire, defi };
 inline constexpr size_t GAME_KIND_COUNT = 6;
 inline constexpr std::array<std::string_view, GAME_KIND_COUNT> GAME_KIND_KEYS = {"duel",     "deux",     "reseau",
                                                                                  "campagne", "histoire", "defi"};
+static_assert(static_cast<size_t>(GameKind::defi) + 1 == GAME_KIND_COUNT, "one key per game kind");
 constexpr std::string_view key_of(GameKind k) { return GAME_KIND_KEYS[static_cast<size_t>(k)]; }
 std::optional<GameKind> game_kind_of(std::string_view key);
 
