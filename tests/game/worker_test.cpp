@@ -13,8 +13,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 TEST(Worker, HandsOverTheJobsAnswer) {
     Worker<int> w([] { return 42; }, -1);
     EXPECT_EQ(w.take(), 42);
