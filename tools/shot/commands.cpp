@@ -10,8 +10,9 @@
 
 std::span<const Command> commands() {
     // One line per mode; each mode lives in a file of its own.
-    static const std::array<Command, 1> all = {{
+    static const std::array<Command, 2> all = {{
         {"portraits", "OUT.png [SCALE]", cmd_portraits},
+        {"chart", "OUT.png [SCALE]", cmd_chart},
     }};
     return all;
 }
