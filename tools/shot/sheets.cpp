@@ -3,11 +3,14 @@
 #include <array>
 
 std::span<const Sheet> sheets() {
-    static const std::array<Sheet, 4> all = {{
+    static const std::array<Sheet, 7> all = {{
         {"font", 640, 360, Color::rgb(0x1e1a26), sheet_font},
         {"palette", 640, 360, Color::rgb(0x1e1a26), sheet_palette},
         {"sailors", 640, 380, Color::rgb(0x6f9fc4), sheet_sailors},
         {"primitives", 640, 360, Color::rgb(0x1e1a26), sheet_primitives},
+        {"sky", 640, 1232, Color::rgb(0x1e1a26), sheet_sky},
+        {"sea", 640, 1064, Color::rgb(0x1e1a26), sheet_sea},
+        {"harbours", 640, 788, Color::rgb(0x1e1a26), sheet_harbours},
     }};
     return all;
 }
