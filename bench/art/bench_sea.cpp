@@ -1,0 +1,112 @@
+// The backdrop of one frame, as the match screen draws it behind the ships:
+// sky, far sea, harbours, wreck, near sea, what floats, and the night veil
+// with the harbour lights; then each layer alone. The "allocs" counter is
+// the heap allocations per frame once the harbours are baked (it must be 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "art/pal.h"
+#include "art/screen.h"
+#include "art/sea_art.h"
+#include "rules/game_state.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+GameState match(int64_t seed) {
+    GameState g = GameState::new_game(seed);
+    g.houle = 2;
+    g.wind = 1;
+    g.debris = {{PLANK, 150, 0, 1}, {SPAR, 420, 0, 5}};
+    g.items = {{360, 0, 1}};
+    g.overboard = {{1, 31, 470, 2, 1}};
+    g.smoke = {{0, 0}};
+    return g;
+}
+
+// The clock at which the match reaches a phase of the day.
+double clock_at(const GameState& g, double phase) {
+    return SeaArt::_wrap(phase - SeaArt::day_phase(g, 0), 1) / 0.018;
+}
+
+void frame(Screen& s, const GameState& g, double clock, double t, double storm, double rain) {
+    Canvas& c = s.canvas();
+    SeaArt::advance(1.0 / 60, static_cast<double>(g.wind));
+    SeaArt::sky(c, g, clock, t, storm);
+    SeaArt::sea_back(c, g, clock, t, storm);
+    SeaArt::harbors(c, g, t, clock);
+    SeaArt::wreck(c, g, t);
+    SeaArt::sea_front(c, g, clock, t, storm);
+    SeaArt::floats(c, g, t);
+    SeaArt::smoke(c, g, {g.ship_distance(0), g.ship_distance(1)}, t);
+    if (rain > 0) SeaArt::rain(c, g, t, rain);
+    const double night = SeaArt::night_of(SeaArt::day_phase(g, clock));
+    if (night > 0) {
+        Pal::r(c, 0, 0, 640, Geo::HAND_Y, Color{0.02, 0.04, 0.12, 0.36 * night});
+        SeaArt::harbor_lights(c, night);
+    }
+}
+
+// Arguments: phase × 100, storm × 10 (rain as strong as the storm).
+void BM_Backdrop(benchmark::State& st) {
+    Screen s;
+    const GameState g = match(7);
+    const double clock = clock_at(g, static_cast<double>(st.range(0)) / 100);
+    const double storm = static_cast<double>(st.range(1)) / 10;
+    double t = 3;
+    frame(s, g, clock, t, storm, storm);  // bakes the harbours
+    const long before = g_allocs.load();
+    for (auto _ : st) {
+        frame(s, g, clock, t, storm, storm);
+        t += 1.0 / 60;
+        benchmark::ClobberMemory();
+    }
+    st.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(g_allocs.load() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Backdrop)->Args({20, 0})->Args({72, 0})->Args({30, 10})->Unit(benchmark::kMicrosecond);
+
+// Each layer alone, by day.
+enum Layer { SKY, SEA_BACK, HARBOURS, SEA_FRONT, RAIN, WRECK, FLOATS, SMOKE };
+void BM_Layer(benchmark::State& st) {
+    Screen s;
+    const GameState g = match(7);
+    const double clock = clock_at(g, 0.2);
+    double t = 3;
+    SeaArt::harbors(s.canvas(), g, t, clock);
+    for (auto _ : st) {
+        Canvas& c = s.canvas();
+        switch (st.range(0)) {
+        case SKY: SeaArt::sky(c, g, clock, t, 0); break;
+        case SEA_BACK: SeaArt::sea_back(c, g, clock, t, 0); break;
+        case HARBOURS: SeaArt::harbors(c, g, t, clock); break;
+        case SEA_FRONT: SeaArt::sea_front(c, g, clock, t, 0); break;
+        case RAIN: SeaArt::rain(c, g, t, 1); break;
+        case WRECK: SeaArt::wreck(c, g, t); break;
+        case FLOATS: SeaArt::floats(c, g, t); break;
+        default: SeaArt::smoke(c, g, {g.ship_distance(0), g.ship_distance(1)}, t); break;
+        }
+        t += 1.0 / 60;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Layer)
+    ->ArgName("sky0_back1_harb2_front3_rain4")
+    ->DenseRange(SKY, SMOKE)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
