@@ -66,12 +66,14 @@ public:
         ".kbbbbbbbbbbbbk.", ".kbwwbwwwwbwwbk.", ".kbWWbwwwwbWWbk.", ".kbWWbwbbwbWWbk.",
         ".kbwwbwbbwbwwbk.", ".kbbbbbbbbbbbbk.", ".kbwwbwwwwbwwbk.", ".kbWWbwDDwbWWbk.",
         ".kbWWbwDDwbWWbk.", ".kbvvbwDDwbvvbk.", ".kvvvvvDDvvvvvk.", ".kkkkkkDDkkkkkk."};
-    // Its windows stay in the upper rows: the crate and barrel stand in
-    // front of the lower ones, and the lights pass redraws windows only.
+    // The crate and barrel stand in front of its lower wall, and the lights
+    // pass redraws windows over whatever covers them: so its windows sit in
+    // the two rows under the eaves that show above the crate (rows 7 and 8),
+    // and the door it has is hidden behind the crate.
     static constexpr std::array<std::string_view, 16> HOUSE_B = {
-        "...........kSk", ".....kk....kSk", "....kuUk...kSk", "...kuuuUk..kSk",
-        "..kuuuuuUk.kSk", ".kuuuuuuuUUkSk", "kuuuuuuuuuuUUk", "kkkkkkkkkkkkkk",
-        ".kwwwwwwwwwwk.", ".kwWWwWWwwWWk.", ".kwWWwWWwwWWk.", ".kvwwwwwwwwvk.",
+        "...........kSk", ".....kk....kSk", "...kkuUkk..kSk", "..kuuuuUUk.kSk",
+        ".kuuuuuuuUUkSk", "kuuuuuuuuuuUUk", "kkkkkkkkkkkkkk", ".kwWWwWWwWWwk.",
+        ".kwWWwWWwWWwk.", ".kvwwwwwwwwvk.", ".kwwwwwwwwwwk.", ".kDDwwwwwwwwk.",
         ".kDDwwwwwwwwk.", ".kDDwwwwwwwwk.", ".kDDvvvvvvvvk.", ".kDDkkkkkkkkk."};
     static constexpr std::array<std::string_view, 24> QUAY_TILE = {
         "tttttttttttttttttttttttttt", "tTttttttTttttttttTtttttttT", "TTTTTTTTTTTTTTTTTTTTTTTTTT",

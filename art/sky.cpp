@@ -175,12 +175,14 @@ void SeaArt::sky(DrawingSurface& c, const GameState& g, double clock, double t, 
     if (phase > 0.5) {
         const double u = (phase - 0.5) / 0.5;
         const double x = 40 + 560 * u, y = 140 - 105 * std::sin(std::numbers::pi * u);
-        _disc(c, x, y, 8, Color{0.85, 0.88, 1.0, 0.12 * night});
+        const Color halo{0.85, 0.88, 1.0, 0.12 * night};
+        _disc(c, x, y, 8, halo);
         _disc(c, x, y, 4.5, Color::rgb(0xe9ecf2));
-        // The cut takes the colour of the sky band it lies in, so the
-        // crescent reads as a crescent low on the horizon too.
+        // The cut takes the colour of the sky band it lies in, seen through
+        // the halo it stands in, so the crescent reads as a crescent low on
+        // the horizon too and leaves no dark notch in the halo.
         const int band = std::clamp(static_cast<int>(std::floor((y - 1) / 5)), 0, 29);
-        _disc(c, x + 2, y - 1, 3.5, Pal::lerp_col(zen, hor, band / 29.0));
+        _disc(c, x + 2, y - 1, 3.5, Pal::lerp_col(Pal::lerp_col(zen, hor, band / 29.0), halo.at_alpha(1), halo.a));
     }
 
     const Color light = Pal::lerp_col(hor, WHITE, 0.55 - 0.35 * night);
