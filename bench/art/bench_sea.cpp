@@ -1,7 +1,8 @@
 // The backdrop of one frame, as the match screen draws it behind the ships:
-// sky, far sea, harbours, wreck, near sea, what floats, and the night veil
-// with the harbour lights; then each layer alone. The "allocs" counter is
-// the heap allocations per frame once the harbours are baked (it must be 0).
+// sky, far sea, harbours and near sea (what the frame budget is for); the
+// same with the wreck, what floats, rain, the night veil and the harbour
+// lights; then each layer alone. The "allocs" counter is the heap
+// allocations per frame once the harbours are baked (it must be 0).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,6 +18,11 @@ namespace {
 std::atomic<long> g_allocs{0};
 }  // namespace
 
+// The replacements pair malloc with free on purpose; an optimising compiler
+// that inlines them sees only the pairing of new with free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -61,36 +67,61 @@ void frame(Screen& s, const GameState& g, double clock, double t, double storm, 
     }
 }
 
-// Arguments: phase × 100, storm × 10 (rain as strong as the storm).
-void BM_Backdrop(benchmark::State& st) {
-    Screen s;
-    const GameState g = match(7);
-    const double clock = clock_at(g, static_cast<double>(st.range(0)) / 100);
-    const double storm = static_cast<double>(st.range(1)) / 10;
+// Counts the heap allocations of the timed loop as "allocs" per frame.
+template <class Draw>
+void frames(benchmark::State& st, Draw draw) {
+    draw(3.0);  // bakes the harbours
     double t = 3;
-    frame(s, g, clock, t, storm, storm);  // bakes the harbours
     const long before = g_allocs.load();
     for (auto _ : st) {
-        frame(s, g, clock, t, storm, storm);
+        draw(t);
         t += 1.0 / 60;
         benchmark::ClobberMemory();
     }
     st.counters["allocs"] =
         benchmark::Counter(static_cast<double>(g_allocs.load() - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Backdrop)->Args({20, 0})->Args({72, 0})->Args({30, 10})->Unit(benchmark::kMicrosecond);
+
+// What the frame budget is for: sky, far sea, harbours and near sea.
+// Arguments: phase × 100 and storm × 10.
+void BM_SkySeaHarbours(benchmark::State& st) {
+    Screen s;
+    const GameState g = match(7);
+    const double clock = clock_at(g, static_cast<double>(st.range(0)) / 100);
+    const double storm = static_cast<double>(st.range(1)) / 10;
+    frames(st, [&](double t) {
+        Canvas& c = s.canvas();
+        SeaArt::advance(1.0 / 60, static_cast<double>(g.wind));
+        SeaArt::sky(c, g, clock, t, storm);
+        SeaArt::sea_back(c, g, clock, t, storm);
+        SeaArt::harbors(c, g, t, clock);
+        SeaArt::sea_front(c, g, clock, t, storm);
+    });
+}
+BENCHMARK(BM_SkySeaHarbours)->ArgNames({"phase", "storm"})->Args({20, 0})->Args({72, 0})->Args({30, 10})
+    ->Unit(benchmark::kMicrosecond);
+
+// The whole backdrop with everything that floats, rain, the night veil and
+// the harbour lights.
+void BM_Backdrop(benchmark::State& st) {
+    Screen s;
+    const GameState g = match(7);
+    const double clock = clock_at(g, static_cast<double>(st.range(0)) / 100);
+    const double storm = static_cast<double>(st.range(1)) / 10;
+    frames(st, [&](double t) { frame(s, g, clock, t, storm, storm); });
+}
+BENCHMARK(BM_Backdrop)->ArgNames({"phase", "storm"})->Args({20, 0})->Args({72, 0})->Args({30, 10})
+    ->Unit(benchmark::kMicrosecond);
 
 // Each layer alone, by day.
 enum Layer { SKY, SEA_BACK, HARBOURS, SEA_FRONT, RAIN, WRECK, FLOATS, SMOKE };
-void BM_Layer(benchmark::State& st) {
+void BM_Layer(benchmark::State& st, Layer layer) {
     Screen s;
     const GameState g = match(7);
     const double clock = clock_at(g, 0.2);
-    double t = 3;
-    SeaArt::harbors(s.canvas(), g, t, clock);
-    for (auto _ : st) {
+    frames(st, [&](double t) {
         Canvas& c = s.canvas();
-        switch (st.range(0)) {
+        switch (layer) {
         case SKY: SeaArt::sky(c, g, clock, t, 0); break;
         case SEA_BACK: SeaArt::sea_back(c, g, clock, t, 0); break;
         case HARBOURS: SeaArt::harbors(c, g, t, clock); break;
@@ -98,15 +129,17 @@ void BM_Layer(benchmark::State& st) {
         case RAIN: SeaArt::rain(c, g, t, 1); break;
         case WRECK: SeaArt::wreck(c, g, t); break;
         case FLOATS: SeaArt::floats(c, g, t); break;
-        default: SeaArt::smoke(c, g, {g.ship_distance(0), g.ship_distance(1)}, t); break;
+        case SMOKE: SeaArt::smoke(c, g, {g.ship_distance(0), g.ship_distance(1)}, t); break;
         }
-        t += 1.0 / 60;
-        benchmark::ClobberMemory();
-    }
+    });
 }
-BENCHMARK(BM_Layer)
-    ->ArgName("sky0_back1_harb2_front3_rain4")
-    ->DenseRange(SKY, SMOKE)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layer, sky, SKY)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layer, sea_back, SEA_BACK)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layer, harbours, HARBOURS)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layer, sea_front, SEA_FRONT)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layer, rain, RAIN)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layer, wreck, WRECK)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layer, floats, FLOATS)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layer, smoke, SMOKE)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
