@@ -212,6 +212,15 @@ TEST(Clouds, LoopFromMinus130To770WhateverTheDrift) {
     EXPECT_NEAR(SeaArt::_cloud_x(42, 0), -129.99, 1e-6);
 }
 
+TEST(Islands, CountsBySeed) {
+    struct Case {
+        int64_t seed;
+        int n;
+    };
+    for (const Case& k : {Case{0, 3}, Case{1, 2}, Case{2, 1}, Case{3, 3}, Case{7, 1}, Case{42, 2}, Case{-9, 1}})
+        EXPECT_EQ(SeaArt::_island_count(k.seed), k.n) << k.seed;
+}
+
 TEST(Islands, OneToThreeAndEverythingOnThemStandsOnTheHorizon) {
     int kinds_seen = 0, counts_seen = 0;
     for (int64_t seed = 0; seed < 40; ++seed) {
