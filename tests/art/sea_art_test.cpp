@@ -304,17 +304,20 @@ TEST(Sky, GullsFlyUntilHalfNightAndTurnBackEachPass) {
     RecordingSurface s;
     SeaArt::sky(s, g, clock_at(g, 0.545), 5, 0);
     EXPECT_FALSE(has_colour(s, gull));
-    // Flock 0 flies rightward on its first pass and leftward on the next.
+    // Flock 0 alone (flock 1 is between passes): rightward on its first
+    // pass (t 0 to 18.6), leftward on its fourth (t 93 to 111.6).
     const auto lead_x = [&](double t) {
         RecordingSurface r;
         SeaArt::gulls(r, t, gull);
         double lo = 1e9;
-        for (const auto& call : r.calls)
-            if (call.r.y < 108) lo = std::min(lo, call.r.x);
+        for (const auto& call : r.calls) lo = std::min(lo, call.r.x);
         return lo;
     };
-    EXPECT_LT(lead_x(2), lead_x(4));
-    EXPECT_GT(lead_x(33), lead_x(35));
+    EXPECT_LT(lead_x(10), lead_x(12));
+    EXPECT_GT(lead_x(98), lead_x(100));
+    RecordingSurface between;
+    SeaArt::gulls(between, 25, gull);  // both flocks between passes
+    EXPECT_TRUE(between.calls.empty());
 }
 
 TEST(Sky, SunAndMoonShareTheSkyBetween050And058) {
@@ -371,7 +374,7 @@ TEST(SeaBack, WeatherAndNightTakeAwaySparklesDolphinsAndShadows) {
     // At t = 15 a pod is in the air (it surfaces every 23 seconds from t = 14).
     for (const Case& k : {Case{0.2, 0, true, true, true}, Case{0.2, 0.29, true, true, true},
                           Case{0.2, 0.3, true, false, true}, Case{0.2, 0.5, false, false, true},
-                          Case{0.2, 1, false, false, false}, Case{0.552, 0, false, true, true},
+                          Case{0.2, 1, false, false, false}, Case{0.555, 0, false, true, true},
                           Case{0.7, 0, false, true, false}}) {
         RecordingSurface s;
         SeaArt::sea_back(s, g, clock_at(g, k.phase), 15, k.storm);
