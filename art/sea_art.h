@@ -43,13 +43,14 @@ public:
         {".......", "kkk.kkk", "...k..."},
         {"...k...", ".kk.kk.", "k.....k"},
     }};
-    // Dolphins facing right ("k" back, "b" belly), mirrored about column 5.
+    // Dolphins facing right ("k" back, "b" belly), mirrored about column 5;
+    // the fin shows on the back in all three attitudes.
     static constexpr std::array<std::string_view, 6> DOLPHIN_RISE = {
-        ".........kk", ".......kkkk", "....kkkkbb.", "..kkkkbb...", "kkkkbb.....", "k.k........"};
+        ".........kk", ".....k.kkkb", "....kkkkbb.", "..kkkkbb...", "kkkkbb.....", "k.k........"};
     static constexpr std::array<std::string_view, 4> DOLPHIN_LEVEL = {
         ".....k.....", "k..kkkkkk..", ".kkkkkkkkkk", "k..bbbbbb.."};
     static constexpr std::array<std::string_view, 6> DOLPHIN_DIVE = {
-        "k.k........", "kkkkk......", "bbkkkkkk...", "..bbkkkkk..", "....bbbkkk.", ".........kk"};
+        "k.k........", "kkkkk.k....", "bbkkkkkk...", "..bbkkkkk..", "....bbbkkk.", ".........kk"};
 
     // Harbour sprites (keys of harbor_colors(), "W" the window glass).
     static constexpr std::array<std::string_view, 34> LIGHTHOUSE = {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "art/canvas.h"
@@ -72,6 +74,49 @@ void backdrop(DrawingSurface& c, const GameState& g, double clock, double t, dou
         Pal::r(c, 0, 0, 640, Geo::HAND_Y, Color{0.02, 0.04, 0.12, 0.36 * night});
         SeaArt::harbor_lights(c, night);
     }
+}
+
+// --- Sprite tables ----------------------------------------------------------
+
+TEST(Sprites, SizesAndKeysAreThoseTheDrawersExpect) {
+    struct Case {
+        const char* name;
+        std::span<const std::string_view> rows;
+        size_t w, h;
+        std::string_view keys;
+        bool harbour = true;
+    };
+    const Case cases[] = {
+        {"gull 0", SeaArt::GULL[0], 7, 3, "k", false},
+        {"gull 1", SeaArt::GULL[1], 7, 3, "k", false},
+        {"gull 2", SeaArt::GULL[2], 7, 3, "k", false},
+        {"rising", SeaArt::DOLPHIN_RISE, 11, 6, "kb", false},
+        {"level", SeaArt::DOLPHIN_LEVEL, 11, 4, "kb", false},
+        {"diving", SeaArt::DOLPHIN_DIVE, 11, 6, "kb", false},
+        {"lighthouse", SeaArt::LIGHTHOUSE, 12, 34, "krRgyYLMlmD"},
+        {"house a", SeaArt::HOUSE_A, 16, 20, "krRSwvbWD"},
+        {"house b", SeaArt::HOUSE_B, 14, 16, "kuUSwvWD"},
+        {"quay", SeaArt::QUAY_TILE, 26, 24, "tTksSdnN"},
+        {"crate", SeaArt::CRATE, 8, 7, "kcC"},
+        {"barrel", SeaArt::BARREL, 7, 8, "kBEo"},
+        {"bollard", SeaArt::BOLLARD, 5, 5, "ko"},
+    };
+    const SpriteColors& cols = SeaArt::harbor_colors();
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.rows.size(), k.h) << k.name;
+        for (const std::string_view row : k.rows) {
+            EXPECT_EQ(row.size(), k.w) << k.name;
+            for (const char ch : row)
+                EXPECT_TRUE(ch == '.' || k.keys.find(ch) != std::string_view::npos) << k.name << " " << ch;
+        }
+        // The harbour sprites' keys are all in the harbour colours.
+        if (k.harbour) {
+            for (const char ch : k.keys) EXPECT_NE(cols.find(ch), nullptr) << k.name << " " << ch;
+        }
+    }
+    // Both chimneys rise to the top row in column 12, where the smoke leaves.
+    EXPECT_EQ(SeaArt::HOUSE_A[0][12], 'S');
+    EXPECT_EQ(SeaArt::HOUSE_B[0][12], 'S');
 }
 
 // --- Day cycle --------------------------------------------------------------
@@ -747,7 +792,7 @@ TEST(Backdrop, OneSeedAndClockGiveOnePicture) {
     };
     const Case cases[] = {
         {1, 0, 3, 0, 10550721193679170851ull},      // morning
-        {7, 20, 14.2, 0, 15686173245232012420ull},  // dusk
+        {7, 20, 14.2, 0, 16317267368753475381ull},  // dusk
         {42, 30, 52.4, 0, 15800306405761027662ull}, // night, a star falling
         {7, 45, 8, 1, 10134379801338549297ull},     // storm with rain
     };
