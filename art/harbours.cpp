@@ -113,7 +113,7 @@ void SeaArt::_beam(DrawingSurface& c, int side, double lamp, double t) {
 }
 
 void SeaArt::harbors(DrawingSurface& c, const GameState& g, double t, double clock) {
-    if (!std::isfinite(t)) t = 0;
+    t = _time(t);
     if (!(clock >= 0) || !std::isfinite(clock)) clock = static_cast<double>(g.clock);
     const int step = _night_step(night_of(day_phase(g, clock)));
     const double night = step / 48.0;

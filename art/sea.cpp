@@ -17,7 +17,7 @@ constexpr int BOTTOM = 360;
 int64_t swell_of(int64_t houle) { return std::clamp<int64_t>(houle, 0, 3); }
 int64_t wind_of(int64_t wind) { return std::clamp<int64_t>(wind, -2, 2); }
 double storm_of(double storm) { return std::isfinite(storm) ? std::clamp(storm, 0.0, 1.0) : 0.0; }
-double time_of(double t) { return std::isfinite(t) ? t : 0.0; }
+double time_of(double t) { return SeaArt::_time(t); }
 // Positions from a record: a non-finite one is left out, a far one is
 // pulled in (it is off screen either way).
 bool place(double x, double& out) {

@@ -8,6 +8,7 @@
 // pictures.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -156,6 +157,10 @@ public:
         return r >= 0 && r < m ? r : 0;  // NaN and the rounding edge land on 0
     }
     static double _frac(double x) { return _wrap(x, 1); }
+    // An animation time fit to count cycles with: a broken one is 0, and
+    // it is held within a billion seconds so that the whole cycle counters
+    // taken from it always fit their integers.
+    static double _time(double t) { return std::isfinite(t) ? std::clamp(t, -1e9, 1e9) : 0.0; }
 
     // The baked pictures (harbours, keyed "port_SIDE_STEP"): emptied whole
     // when a picture is stored while more than BAKE_LIMIT are held.

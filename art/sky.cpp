@@ -106,6 +106,7 @@ void SeaArt::gulls(DrawingSurface& c, double t, const Color& col) {
     static constexpr int SEQ[4] = {0, 1, 2, 1};
     SpriteColors keys;
     keys.set('k', col);
+    t = _time(t);
     for (int f = 0; f < 2; ++f) {
         const double period = 31 + 13 * f;
         const double tt = t + 17 * f;
@@ -126,7 +127,7 @@ void SeaArt::gulls(DrawingSurface& c, double t, const Color& col) {
 }
 
 void SeaArt::sky(DrawingSurface& c, const GameState& g, double clock, double t, double storm) {
-    if (!std::isfinite(t)) t = 0;
+    t = _time(t);
     storm = std::isfinite(storm) ? std::clamp(storm, 0.0, 1.0) : 0.0;
     const double phase = day_phase(g, clock);
     SkyCols sc = _sky_cols(phase);

@@ -816,7 +816,7 @@ TEST(Backdrop, OneSeedAndClockGiveOnePicture) {
 
 TEST(Backdrop, BrokenTimesAndStormsDrawAWholePicture) {
     const Drift d;
-    for (const double bad : {NaN, INF, -INF, -1e308}) {
+    for (const double bad : {NaN, INF, -INF, -1e308, 1e300}) {
         Image im(640, 360, Rgba8{0, 0, 0, 255});
         Canvas c(im);
         backdrop(c, scene(9), bad, bad, bad, bad);
