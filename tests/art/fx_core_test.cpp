@@ -29,6 +29,12 @@ struct Rig {
     void run(double secs, double dt = 1.0 / 60) {
         for (double t = 0; t < secs - 1e-9; t += dt) fx.update(dt);
     }
+    // Brings an effect of duration dur just past its end, in two frames, so
+    // what its end starts has hardly moved yet.
+    void land(double dur) {
+        fx.update(dur - 1e-6);
+        fx.update(2e-6);
+    }
     int count(FxKind k) const {
         int n = 0;
         for (const FxEffect& e : fx.list) n += e.k == k;
@@ -132,7 +138,7 @@ TEST(Fx, WhatEachShotEndsIn) {
     {  // a miss: a large splash on the water line below the end point
         Rig r;
         const double dur = r.fx.ball({100, 200}, {300, 170}, "ball", false);
-        r.run(dur + 0.01, dur + 0.01);
+        r.land(dur);
         const FxEffect* s = r.find(FxKind::splash);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->pos, (Vec2{300, 215}));
@@ -141,7 +147,8 @@ TEST(Fx, WhatEachShotEndsIn) {
         EXPECT_EQ(r.fx.parts.size(), 4u);
         for (const FxParticle& p : r.fx.parts) {
             EXPECT_EQ(p.col, Pal::WATER_HI);
-            EXPECT_EQ(p.pos, (Vec2{300, 214}));
+            EXPECT_NEAR(p.pos.x, 300, 1e-3);
+            EXPECT_NEAR(p.pos.y, 214, 1e-3);
         }
         EXPECT_EQ(r.heard("splash"), 1);
         EXPECT_FALSE(r.find(FxKind::boom));
@@ -149,7 +156,7 @@ TEST(Fx, WhatEachShotEndsIn) {
     {  // grape: five sparks, no explosion
         Rig r;
         const double dur = r.fx.ball({100, 200}, {300, 170}, "grape", true);
-        r.run(dur + 0.01, dur + 0.01);
+        r.land(dur);
         EXPECT_FALSE(r.find(FxKind::boom));
         ASSERT_EQ(r.fx.parts.size(), 5u);
         for (const FxParticle& p : r.fx.parts) EXPECT_EQ(p.col, Pal::FIRE[1]);
@@ -162,7 +169,7 @@ TEST(Fx, WhatEachShotEndsIn) {
     for (const Case& k : {Case{"bomb", 1.1}, Case{"hot", 0.6}, Case{"chain", 0.8}, Case{"ball", 0.8}}) {
         Rig r;
         const double dur = r.fx.ball({100, 200}, {300, 170}, k.ammo, true);
-        r.run(dur + 0.01, dur + 0.01);
+        r.land(dur);
         const FxEffect* b = r.find(FxKind::boom);
         ASSERT_TRUE(b) << k.ammo;
         EXPECT_DOUBLE_EQ(b->size, k.size);
@@ -299,7 +306,7 @@ TEST(FxText, HiddenUnderTheBannerForGood) {
     Canvas c(im);
     fx.draw(c, 0);
     EXPECT_FALSE(inked(im).empty());
-    // The plate spans y 141..153; a banner over it by 4 pixels or more.
+    // The plate spans y 136..148; a banner over it by 4 pixels or more.
     fx.mask = {250, 120, 140, 25};
     fx.mask_a = 1;
     Image im2(640, 360);
@@ -316,7 +323,7 @@ TEST(FxText, HiddenUnderTheBannerForGood) {
     Fx g;
     g.text({320, 150}, "-3 coque", WHITE);
     g.update(0.5);
-    g.mask = {250, 120, 140, 23};
+    g.mask = {250, 120, 140, 18};
     g.mask_a = 1;
     Image im4(640, 360);
     Canvas c4(im4);
@@ -339,7 +346,9 @@ TEST(Fx, BallsFlyInTheTopPassOnlyInAMatch) {
         fx.draw_over(ct, 0);
         EXPECT_EQ(inked(normal).empty(), late);
         EXPECT_EQ(inked(top).empty(), !late);
-        if (late) EXPECT_EQ(inked(top), (Pixels{{149, 99}, {150, 99}, {149, 100}, {150, 100}}));
+        if (late) {
+            EXPECT_EQ(inked(top), (Pixels{{149, 99}, {150, 99}, {149, 100}, {150, 100}}));
+        }
     }
 }
 
@@ -365,7 +374,7 @@ TEST(Fx, WildInputStaysSane) {
     fx.update(NAN);
     fx.update(0.3);
     fx.draw(c, NAN);
-    fx.update(3);
+    for (int k = 0; k < 4; ++k) fx.update(2);  // the balls' ends, then those
     EXPECT_TRUE(fx.list.empty());
     // Particles thrown sideways off the screen go at once.
     fx.parts.push_back({{650, 100}, {400, -50}, WHITE, 5, 0});
