@@ -200,6 +200,8 @@ void Fx::update(double dt) {
         if (!e.started && e.age >= 0) {
             e.started = true;
             _play(e.sfx);
+            // Where a mast lands is settled as it starts to fall, drawn or not.
+            if (e.k == FxKind::mastfall) _mast_pose(e, 0);
         }
         if (e.k == FxKind::mastfall && !e.splashed && e.age >= MAST_FALL * e.dur) {
             e.splashed = true;
@@ -255,9 +257,78 @@ void Fx::clear() {
     shake = 0;
 }
 
+bool Fx::_near_screen(const FxEffect& e) const {
+    double margin = 96;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    const auto take = [&](Vec2 p) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    };
+    switch (e.k) {
+        case FxKind::ball:
+        case FxKind::coin:
+            take(e.from), take(e.to);
+            margin += std::max(0.0, e.arc);
+            break;
+        case FxKind::fall:
+        case FxKind::dive:
+        case FxKind::chest:
+        case FxKind::hook:
+        case FxKind::grapple:
+        case FxKind::bucket:
+        case FxKind::barrel:
+        case FxKind::musket:
+        case FxKind::reach: take(e.from), take(e.to); break;
+        case FxKind::mastfall:
+            // It follows its ship, which is on the screen.
+            if (e.side >= 0 && origin_fn) return true;
+            [[fallthrough]];
+        case FxKind::mastup:
+            take(e.base);
+            margin += std::max(0.0, e.len);
+            break;
+        case FxKind::flagup: take(e.base), take(e.top); break;
+        case FxKind::net: take({e.rect.x, e.rect.y}), take({e.rect.x + e.rect.w, e.rect.y + e.rect.h}); break;
+        case FxKind::text:
+            take({e.pos.x + (e.side >= 0 && anchor_fn ? fin(anchor_fn(e.side)) - e.ax : 0), e.pos.y});
+            margin += CardArt::text_w(e.s.view(), 11) / 2;
+            break;
+        default: take(e.pos); break;
+    }
+    // NaN fails every comparison: such an effect shows nothing.
+    return x1 >= -margin && x0 <= 640 + margin && y1 >= -margin && y0 <= 360 + margin;
+}
+
+void Fx::_seg(DrawingSurface& c, Vec2 a, Vec2 b, const Color& col) {
+    if (!finite(a) || !finite(b)) return;
+    constexpr double X0 = -64, X1 = 704, Y0 = -64, Y1 = 424;
+    const auto in = [](Vec2 p) { return p.x >= X0 && p.x <= X1 && p.y >= Y0 && p.y <= Y1; };
+    if (!in(a) || !in(b)) {
+        // Liang-Barsky: keep the part of the segment inside the band.
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        double t0 = 0, t1 = 1;
+        const auto edge = [&](double p, double q) {
+            if (p == 0) return q >= 0;
+            const double r = q / p;
+            if (p < 0) {
+                if (r > t1) return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0) return false;
+                t1 = std::min(t1, r);
+            }
+            return true;
+        };
+        if (!(edge(-dx, a.x - X0) && edge(dx, X1 - a.x) && edge(-dy, a.y - Y0) && edge(dy, Y1 - a.y))) return;
+        const Vec2 na = {a.x + t0 * dx, a.y + t0 * dy}, nb = {a.x + t1 * dx, a.y + t1 * dy};
+        a = na, b = nb;
+    }
+    Pal::line(c, a, b, col);
+}
+
 void Fx::draw(DrawingSurface& c, double t, bool over) {
     for (FxEffect& e : list) {
-        if (e.age < 0) continue;
+        if (e.age < 0 || !_near_screen(e)) continue;
         const bool top = e.k == FxKind::cast || (e.k == FxKind::ball && late_balls);
         if (top != over) continue;
         const double u = std::clamp(e.age / e.dur, 0.0, 1.0);
@@ -287,7 +358,7 @@ void Fx::_draw_shot(DrawingSurface& c, FxEffect& e, double u, double t) {
             switch (e.ammo) {
                 case Ammo::chain: {
                     const Vec2 off = {3 * std::cos(30 * t), 3 * std::sin(30 * t)};
-                    Pal::line(c, {p.x + off.x, p.y + off.y}, {p.x - off.x, p.y - off.y}, Pal::IRON_LIGHT);
+                    _seg(c, {p.x + off.x, p.y + off.y}, {p.x - off.x, p.y - off.y}, Pal::IRON_LIGHT);
                     Pal::r(c, p.x + off.x - 1, p.y + off.y - 1, 2, 2, Pal::IRON);
                     Pal::r(c, p.x - off.x - 1, p.y - off.y - 1, 2, 2, Pal::IRON);
                     break;
@@ -306,7 +377,7 @@ void Fx::_draw_shot(DrawingSurface& c, FxEffect& e, double u, double t) {
                     break;
                 }
                 case Ammo::hot:
-                    Pal::line(c, at(std::max(0.0, u - 0.06)), p, Color{1, 0.5, 0.1, 0.6});
+                    _seg(c, at(std::max(0.0, u - 0.06)), p, Color{1, 0.5, 0.1, 0.6});
                     Pal::r(c, p.x - 1, p.y - 1, 3, 3, Color::rgb(0xff7a2a));
                     Pal::px(c, p.x, p.y, Color::rgb(0xfff0a0));
                     break;

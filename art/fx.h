@@ -187,6 +187,12 @@ private:
         double size;
     };
     void _play(std::string_view name) const;
+    // Whether any of the effect can show near the screen; effects far off
+    // it cost nothing to draw.
+    bool _near_screen(const FxEffect& e) const;
+    // A line cut to a band around the screen, so a wild end point cannot
+    // make it walk millions of pixels.
+    static void _seg(DrawingSurface& c, Vec2 a, Vec2 b, const Color& col);
     void _end(const FxEffect& e);
     Vec2 _text_point(const FxEffect& e, double age) const;
     void _draw_shot(DrawingSurface& c, FxEffect& e, double u, double t);

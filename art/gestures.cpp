@@ -49,7 +49,7 @@ const std::array<std::string_view, 7> Fx::AXE = {"...kk..", "..lkkb.", ".lkkkb."
                                                  ".....b.", ".....b.", ".....b."};
 const std::array<std::string_view, 7> Fx::HAMMER = {"lkkkkk", ".kkkk.", "..b...", "..b...",
                                                     "..b...", "..b...", "..b..."};
-const std::array<std::string_view, 4> Fx::BUCKET = {"kwwwk", "bbbbb", ".bkb.", ".bbb."};
+const std::array<std::string_view, 4> Fx::BUCKET = {"kwwwk", "kbbbk", "kkkkk", ".bbb."};
 const std::array<std::string_view, 5> Fx::BARREL_A = {".kkkkk.", "kobbobk", "kobbobk", "kobbobk", ".kkkkk."};
 const std::array<std::string_view, 5> Fx::BARREL_B = {".kkkkk.", "kbobbok", "kbobbok", "kbobbok", ".kkkkk."};
 const std::array<std::string_view, 6> Fx::NOTE = {"..kk", "..k.", "..k.", ".kk.", "kkk.", ".k.."};
@@ -152,10 +152,10 @@ void Fx::silhouette(DrawingSurface& c, DrawFn fn, const void* ctx, double a) {
 // ---- the falling mast --------------------------------------------------
 
 Fx::MastPose Fx::_mast_pose(FxEffect& f, double u) const {
-    Vec2 base = f.base;
+    Vec2 base = std::isfinite(f.base.x) && std::isfinite(f.base.y) ? f.base : Vec2{};
     if (f.side >= 0 && origin_fn) {
         const Vec2 o = origin_fn(f.side);
-        if (std::isfinite(o.x) && std::isfinite(o.y)) base = {base.x + o.x - f.o0.x, base.y + o.y - f.o0.y};
+        if (std::isfinite(o.x - f.o0.x) && std::isfinite(o.y - f.o0.y)) base = {base.x + o.x - f.o0.x, base.y + o.y - f.o0.y};
     }
     const double length = std::isfinite(f.len) ? std::max(0.0, f.len) : 0.0;
     const double dirx = f.dirx < 0 ? -1.0 : 1.0;
@@ -267,13 +267,13 @@ void Fx::_draw_gesture(DrawingSurface& c, FxEffect& e, double u, double t) {
         }
         case FxKind::hook: {
             const Vec2 p = lerp(e.to, e.from, u);
-            Pal::line(c, e.from, p, Pal::ROPE);
+            _seg(c, e.from, p, Pal::ROPE);
             sprite(c, p.x - 2, p.y - 2, ShipArt::CHEST, ShipArt::chest_colors());
             break;
         }
         case FxKind::reach: {
             const Vec2 p = nearest(lerp(e.from, e.to, std::min(1.0, 1.15 * u)));
-            Pal::line(c, e.from, p, Pal::WOOD);
+            _seg(c, e.from, p, Pal::WOOD);
             Pal::r(c, p.x - 1, p.y - 1, 2, 2, Pal::IRON);
             break;
         }
@@ -309,8 +309,8 @@ void Fx::_draw_gesture(DrawingSurface& c, FxEffect& e, double u, double t) {
         case FxKind::mastfall: {
             const MastPose m = _mast_pose(e, u);
             if (!(m.alpha > 0)) break;
-            Pal::line(c, m.base, m.tip, Pal::MAST.at_alpha(m.alpha));
-            Pal::line(c, {m.base.x + 1, m.base.y}, {m.tip.x + 1, m.tip.y}, Pal::MAST_LIGHT.at_alpha(m.alpha));
+            _seg(c, m.base, m.tip, Pal::MAST.at_alpha(m.alpha));
+            _seg(c, {m.base.x + 1, m.base.y}, {m.tip.x + 1, m.tip.y}, Pal::MAST_LIGHT.at_alpha(m.alpha));
             const Vec2 rag = lerp(m.base, m.tip, 0.6);
             Pal::r(c, rag.x - 6, rag.y - 3, 12, 6, Pal::SAILS[0].at_alpha(0.8 * m.alpha));
             break;
@@ -319,7 +319,7 @@ void Fx::_draw_gesture(DrawingSurface& c, FxEffect& e, double u, double t) {
             const double h = std::max(0.0, e.len) * u;
             Pal::r(c, e.base.x - 1, e.base.y - h, 3, h, Pal::MAST);
             Pal::r(c, e.base.x - 1, e.base.y - h, 1, h, Pal::MAST_LIGHT);
-            Pal::line(c, {e.base.x - 10, e.base.y}, {e.base.x, e.base.y - h}, Pal::ROPE);
+            _seg(c, {e.base.x - 10, e.base.y}, {e.base.x, e.base.y - h}, Pal::ROPE);
             break;
         }
         case FxKind::cast: _draw_cast(c, e, u); break;
@@ -327,7 +327,7 @@ void Fx::_draw_gesture(DrawingSurface& c, FxEffect& e, double u, double t) {
             const double w = std::min(1.0, 1.25 * u);
             const Vec2 q = lerp(e.from, e.to, w);
             const Vec2 p = {q.x, q.y - 22 * std::sin(PI * w)};
-            Pal::line(c, e.from, p, Pal::ROPE);
+            _seg(c, e.from, p, Pal::ROPE);
             static const SpriteColors cols = {{'k', Pal::IRON}, {'l', Pal::IRON_LIGHT}};
             sprite(c, p.x - 2, p.y - 2, HOOK, cols);
             break;
@@ -368,7 +368,7 @@ void Fx::_draw_gesture(DrawingSurface& c, FxEffect& e, double u, double t) {
             break;
         case FxKind::flagup: {
             const double fade = std::min({1.0, 6 * u, 6 * (1 - u)});
-            Pal::line(c, e.base, e.top, Pal::ROPE.lightened(0.25).at_alpha(0.9 * fade));
+            _seg(c, e.base, e.top, Pal::ROPE.lightened(0.25).at_alpha(0.9 * fade));
             const Vec2 p = lerp(e.base, e.top, u);
             Pal::r(c, std::round(p.x) - 1, std::round(p.y), 3, 2, Pal::ROPE.lightened(0.5).at_alpha(fade));
             break;
@@ -401,7 +401,7 @@ void Fx::_draw_gesture(DrawingSurface& c, FxEffect& e, double u, double t) {
                 const double dx = p.x - from.x, dy = p.y - from.y, d = std::hypot(dx, dy);
                 const double back = std::min(6.0, d);
                 const Vec2 tail = d > 0 ? Vec2{p.x - dx / d * back, p.y - dy / d * back} : p;
-                Pal::line(c, tail, p, Color{1, 1, 0.85, 0.9});
+                _seg(c, tail, p, Color{1, 1, 0.85, 0.9});
             } else if (k < 1.5) {
                 const double a = 2 * (1.5 - k);
                 Pal::px(c, to.x, to.y, Color{1, 0.95, 0.6, a});

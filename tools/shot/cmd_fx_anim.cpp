@@ -1,6 +1,6 @@
 // shot fx-anim KIND OUT_DIR: every frame of one effect kind from its start
 // to its end (and that of whatever its end starts) at 30 frames a second,
-// as OUT_DIR/KIND_000.png, KIND_001.png, ... at three times the size.
+// as OUT_DIR/KIND_000.png, KIND_001.png, ... at the game's own pixel size.
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -34,7 +34,7 @@ int cmd_fx_anim(std::span<char* const> args) {
         fx.draw_over(c, t);
         char name[64];
         std::snprintf(name, sizeof name, "/%.*s_%03d.png", static_cast<int>(kind.size()), kind.data(), f);
-        if (const int rc = shot_write(img, (std::string(args[1]) + name).c_str(), 3)) return rc;
+        if (const int rc = shot_write(img, (std::string(args[1]) + name).c_str(), 1)) return rc;
         fx.update(dt);
     }
     return 0;

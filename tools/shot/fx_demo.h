@@ -82,7 +82,7 @@ inline const std::array<FxDemo, 30>& all() {
         {FxKind::chest, 0.5, [](Fx& fx) { put(fx, FxKind::chest, 0.55, with({300, 214}, {340, 200})); }},
         {FxKind::hook, 0.5, [](Fx& fx) { put(fx, FxKind::hook, 0.4, with({342, 190}, {300, 214})); }},
         {FxKind::cast, 0.7, [](Fx& fx) {
-             FxEffect e = at({281, 150});
+             FxEffect e = at({281, 190});
              e.id = Cards::key(0);
              put(fx, FxKind::cast, 0.45, e);
          }},

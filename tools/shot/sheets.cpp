@@ -8,7 +8,7 @@ std::span<const Sheet> sheets() {
         {"palette", 640, 360, Color::rgb(0x1e1a26), sheet_palette},
         {"sailors", 640, 380, Color::rgb(0x6f9fc4), sheet_sailors},
         {"primitives", 640, 360, Color::rgb(0x1e1a26), sheet_primitives},
-        {"fx", 640, 512, Color::rgb(0x1e1a26), sheet_fx},
+        {"fx", 640, 552, Color::rgb(0x1e1a26), sheet_fx},
     }};
     return all;
 }
