@@ -391,11 +391,15 @@ void Fx::_draw_shot(DrawingSurface& c, FxEffect& e, double u, double t) {
             SeaArt::_disc(c, e.pos.x, e.pos.y, r, Color{1, 0.95, 0.6, 1 - u});
             break;
         }
-        case FxKind::puff:
+        case FxKind::puff: {
+            // A smoke puff is a few pixels wide; a wild radius must not
+            // make the disc walk millions of rows.
+            const double r = std::clamp(fin(e.r), 0.0, 48.0);
             for (int k = 0; k < 3; ++k)
-                SeaArt::_disc(c, e.pos.x + 3 * (k - 1) + 4 * u, e.pos.y - 10 * u - 2 * k, e.r + 5 * u,
+                SeaArt::_disc(c, e.pos.x + 3 * (k - 1) + 4 * u, e.pos.y - 10 * u - 2 * k, r + 5 * u,
                               Color{0.85, 0.85, 0.85, 0.55 * (1 - u)});
             break;
+        }
         case FxKind::boom:
             FxArt::frame(c, e.size >= 0.7 ? "boom" : "boom_petit", static_cast<int>(std::floor(8 * u)), e.pos,
                          std::min(1.0, 6 * (1 - u)));

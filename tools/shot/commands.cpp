@@ -12,7 +12,7 @@ int cmd_fx_anim(std::span<char* const> args);
 
 std::span<const Command> commands() {
     // One line per mode; each mode lives in a file of its own.
-    static const std::array all = {
+    static const std::array<Command, 1> all = {
         Command{"fx-anim", "KIND OUT_DIR", cmd_fx_anim},
     };
     return all;
