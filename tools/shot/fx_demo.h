@@ -73,9 +73,11 @@ inline const std::array<FxDemo, 30>& all() {
              put(fx, FxKind::mastup, 0.7, e);
          }},
         {FxKind::debris, 0.4, [](Fx& fx) {
+             // A plank drifting left, a barrel and a crate drifting right,
+             // far enough apart not to cover one another.
              for (int k = 0; k < 3; ++k) {
-                 FxEffect e = at({300.0 + 18 * k, 214});
-                 e.kind = k, e.dirx = k == 1 ? -1 : 1;
+                 FxEffect e = at({294.0 + 25 * k, 214});
+                 e.kind = k, e.dirx = k == 0 ? -1 : 1;
                  put(fx, FxKind::debris, 5.0, e);
              }
          }},
