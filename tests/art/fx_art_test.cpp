@@ -151,3 +151,25 @@ TEST(FxArt, UnknownNamesDrawNothingAndEachTextureIsBuiltOnce) {
     EXPECT_EQ(first.width(), 128);
     EXPECT_EQ(first.height(), 16);
 }
+
+// Pinned after looking at them: any change to the strips shows here.
+TEST(FxArt, StripDigests) {
+    struct Case {
+        const char* name;
+        uint64_t digest;
+    };
+    const Case cases[] = {{"boom", 7862335271433934398ull},
+                          {"boom_petit", 10015594555348346652ull},
+                          {"gerbe", 13725975385425795108ull},
+                          {"gerbe_petite", 13718515595004092286ull}};
+    for (const Case& k : cases) {
+        const Image& im = *FxArt::tex(k.name).image();
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x) {
+                const Rgba8 p = im.get(x, y);
+                for (uint8_t b : {p.r, p.g, p.b, p.a}) h = (h ^ b) * 1099511628211ull;
+            }
+        EXPECT_EQ(h, k.digest) << k.name;
+    }
+}

@@ -381,3 +381,20 @@ TEST(Fx, WildInputStaysSane) {
     fx.update(0.05);
     EXPECT_TRUE(fx.parts.empty());
 }
+
+// A busy volley half a second in, from a seeded source: pinned after
+// looking at it, so any change to the effects' pictures or paths shows.
+TEST(Fx, VolleyFrameDigest) {
+    Fx fx;
+    fx.seed(2024);
+    fx.ball({120, 190}, {330, 196}, "ball", true);
+    fx.ball({130, 186}, {300, 180}, "grape", true, 0.05);
+    fx.ball({110, 192}, {360, 205}, "bomb", false, 0.1);
+    fx.ball({140, 190}, {280, 190}, "hot", true, 0.15);
+    fx.text({300, 170}, "-4 coque", WHITE, 0.4);
+    for (int f = 0; f < 17; ++f) fx.update(1.0 / 30);
+    Image im(640, 360);
+    Canvas c(im);
+    fx.draw(c, 17 / 30.0);
+    EXPECT_EQ(digest(im), 3707665109197148217ull);
+}
