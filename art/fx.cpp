@@ -199,7 +199,7 @@ void Fx::update(double dt) {
         // Heard once, on the frame it starts, whether it waited or not.
         if (!e.started && e.age >= 0) {
             e.started = true;
-            _play(e.sfx);
+            _play(e.sfx.view());
             // Where a mast lands is settled as it starts to fall, drawn or not.
             if (e.k == FxKind::mastfall) _mast_pose(e, 0);
         }

@@ -41,8 +41,11 @@ public:
     static constexpr size_t CAP = 63;
     FxText() = default;
     FxText(std::string_view s) { assign(s); }  // NOLINT: a text converts
+    FxText(const char* s) { assign(s); }       // NOLINT: and so does a literal
     void assign(std::string_view s);
     std::string_view view() const { return {buf_.data(), len_}; }
+    bool empty() const { return len_ == 0; }
+    bool operator==(std::string_view o) const { return view() == o; }
 
 private:
     std::array<char, CAP + 1> buf_{};
@@ -56,7 +59,9 @@ struct FxEffect {
     double age = 0;    // seconds since it started; negative while it waits
     double dur = 0.6;  // it ends when age reaches dur
     double delay = 0;  // as given when added
-    std::string_view sfx;  // played once, when it starts; empty for none
+    // Played once, when it starts; empty for none. Kept in the record, so a
+    // caller's name may go away while the effect waits.
+    FxText sfx;
     bool started = false;  // its sound has been played (or it had none)
 
     Vec2 from, to, pos;

@@ -78,7 +78,7 @@ TEST(Fx, FlightTimesAndArcs) {
         EXPECT_NEAR(fx.list[0].arc, k.arc, 1e-12);
         EXPECT_EQ(fx.list[1].k, FxKind::flash);
         EXPECT_DOUBLE_EQ(fx.list[1].dur, 0.14);
-        EXPECT_EQ(fx.list[1].sfx, "cannon");
+        EXPECT_EQ(fx.list[1].sfx.view(), "cannon");
         EXPECT_EQ(fx.list[2].k, FxKind::puff);
         EXPECT_DOUBLE_EQ(fx.list[2].dur, 1.4);
         EXPECT_DOUBLE_EQ(fx.list[2].r, 4);
@@ -108,7 +108,10 @@ TEST(Fx, SoundsPlayOnceWhateverTheDelay) {
     for (double delay : {0.0, 0.25, 1.0}) {
         Rig r;
         FxEffect e;
-        e.sfx = "rope", e.delay = delay, e.dur = 0.3;
+        // The name given from a text that is gone by the time it plays.
+        std::string name = "rope";
+        e.sfx.assign(name), e.delay = delay, e.dur = 0.3;
+        name = "XXXX";
         r.fx.add(FxKind::grapple, e);
         r.run(delay + 1.0);
         EXPECT_EQ(r.heard("rope"), 1) << delay;
