@@ -105,22 +105,33 @@ TEST(Fx, DelayedShotShakesAtOnceAndWaitsSilently) {
 
 // Every sound is heard exactly once, whether its effect waited or not.
 TEST(Fx, SoundsPlayOnceWhateverTheDelay) {
-    for (double delay : {0.0, 0.25, 1.0}) {
-        Rig r;
-        FxEffect e;
-        // The name given from a text that is gone by the time it plays.
-        std::string name = "rope";
-        e.sfx.assign(name), e.delay = delay, e.dur = 0.3;
-        name = "XXXX";
-        r.fx.add(FxKind::grapple, e);
-        r.run(delay + 1.0);
-        EXPECT_EQ(r.heard("rope"), 1) << delay;
-        EXPECT_TRUE(r.fx.list.empty());
+    // Every kind, with and without a wait, even over a frame longer than
+    // the wait and the effect together.
+    for (FxKind k = FxKind::ball; k <= FxKind::ring; k = static_cast<FxKind>(static_cast<int>(k) + 1)) {
+        for (double delay : {0.0, 0.25, 1.0}) {
+            for (double dt : {1.0 / 60, 0.5, 3.0}) {
+                Rig r;
+                FxEffect e;
+                // The name given from a text that is gone by the time it plays.
+                std::string name = "rope";
+                e.sfx.assign(name), e.delay = delay, e.dur = 0.3;
+                e.from = e.pos = e.base = {300, 200}, e.to = {340, 200}, e.len = 30;
+                name = "XXXX";
+                r.fx.add(k, e);
+                for (double t = 0; t < delay + 1.2; t += dt) r.fx.update(dt);
+                EXPECT_EQ(r.heard("rope"), 1) << fx_kind_name(k) << " delay " << delay << " dt " << dt;
+            }
+        }
     }
+    // A shot: its report when it leaves, its hit when it lands, each once.
     Rig r;
     r.fx.ball({100, 200}, {350, 200}, "ball", true);
     r.run(2);
     EXPECT_EQ(r.log.played, (std::vector<std::string>{"cannon", "hit"}));
+    Rig m;
+    m.fx.ball({100, 200}, {350, 200}, "grape", false, 0.3);
+    m.run(2);
+    EXPECT_EQ(m.log.played, (std::vector<std::string>{"cannon", "splash"}));
 }
 
 TEST(Fx, AddFillsTheRecord) {
