@@ -17,6 +17,40 @@
 #include "art/geom.h"
 #include "art/surface.h"
 
+// The kinds, the fields each reads, and how long the match usually runs it
+// with what sound at its start (the adder sets "dur" and "sfx"):
+//   ball      from to ammo hit arc   0.28 + d/900 (bomb 0.55 + d/900), by ball();
+//             ends in an explosion (hot 0.6, bomb 1.1, else 0.8), sparks for
+//             grape, or a splash 0.8 at "to" for a miss; the top pass in a match
+//   flash     pos                    0.14 "cannon", by ball()
+//   puff      pos r                  1.4 by ball(); 0.9 a torn sail; 1.2 a fire
+//   boom      pos size               max(0.5, 0.55 size), by boom()
+//   splash    pos size               0.7, by splash(); always on the water line
+//   text      pos s col side ax mk   1.5, by text()
+//   fall      from to look           0.6; ends in a splash 0.5 at "to"
+//   dying     pos look               1.0
+//   wait      pos look               0.6 (0.66 for the second)
+//   dive      from to look           0.5 "rope"
+//   mastfall  base len dirx side o0  0.9; splashes (1.5) at MAST_FALL of it
+//   mastup    base len               0.7 "crack"
+//   debris    pos kind dirx          5.0
+//   chest     from to                0.55
+//   hook      from to                0.4
+//   cast      pos id v cost          0.45; the top pass
+//   grapple   from to                0.3 "rope" on the first
+//   chop      pos                    0.5 "crack"
+//   jet       pos dirx               0.8 "pump" on the first
+//   coin      from to arc            0.35 to 0.5, "coin" on some
+//   flagup    base top               0.8 (1.1 lowering first) "rope"
+//   net       rect                   0.6 "rope"
+//   hammer    pos                    0.6 "hammer" on the first
+//   bucket    from to                0.6 "splash"
+//   ram       pos dirx dbl           0.5 "hammer" on the first
+//   note      pos                    0.7 "cheer" on the first
+//   barrel    from to                0.8 "rope"
+//   musket    from to                0.4 "musket"
+//   reach     from to                0.4 "rope"
+//   ring      pos col                0.4 to 0.9
 enum class FxKind : uint8_t {
     ball, flash, puff, boom, splash, text, fall, dying, wait, dive, mastfall, mastup, debris, chest,
     hook, cast, grapple, chop, jet, coin, flagup, net, hammer, bucket, ram, note, barrel, musket,
@@ -52,8 +86,8 @@ private:
     size_t len_ = 0;
 };
 
-// One effect. Every kind reads only its own fields (see the kind table in
-// fx.cpp); the others keep their defaults.
+// One effect. Every kind reads only its own fields (see the kinds above);
+// the others keep their defaults.
 struct FxEffect {
     FxKind k = FxKind::ring;
     double age = 0;    // seconds since it started; negative while it waits
