@@ -61,6 +61,8 @@ inline const std::array<FxDemo, 30>& all() {
              e.look = 77;
              e.sfx = "rope";
              put(fx, FxKind::dive, 0.5, e);
+             // As the match shows a diver: a small splash where he goes in.
+             fx.splash({340, 214}, 0.7, 0.47);
          }},
         {FxKind::mastfall, 0.5, [](Fx& fx) {
              FxEffect e;
