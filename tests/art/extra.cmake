@@ -1,6 +1,7 @@
 # Every sheet of the shot tool renders (under the sanitizers in CI).
 if(FULGADES_TOOLS AND PNG_FOUND)
   foreach(sheet font palette sailors primitives sky sea harbours)
+  foreach(sheet font palette sailors primitives fx)
     add_test(NAME shot_${sheet}
       COMMAND shot ${sheet} ${CMAKE_CURRENT_BINARY_DIR}/shot_${sheet}.png 2)
     set_tests_properties(shot_${sheet} PROPERTIES LABELS art)
@@ -9,4 +10,12 @@ if(FULGADES_TOOLS AND PNG_FOUND)
   # Bad input: a one-line error and exit status 2, not a crash.
   add_test(NAME shot_backdrop_bad COMMAND sh -c "$<TARGET_FILE:shot> backdrop 7 nuit x.png; test $? -eq 2")
   set_tests_properties(shot_backdrop shot_backdrop_bad PROPERTIES LABELS art)
+endif()
+# The frames of a shot from fire to its last smoke; an unknown kind is refused.
+if(FULGADES_TOOLS AND PNG_FOUND)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fx_anim)
+  add_test(NAME shot_fx_anim COMMAND shot fx-anim ball ${CMAKE_CURRENT_BINARY_DIR}/fx_anim)
+  add_test(NAME shot_fx_anim_unknown COMMAND shot fx-anim canon ${CMAKE_CURRENT_BINARY_DIR}/fx_anim)
+  set_tests_properties(shot_fx_anim shot_fx_anim_unknown PROPERTIES LABELS art)
+  set_tests_properties(shot_fx_anim_unknown PROPERTIES WILL_FAIL TRUE)
 endif()

@@ -15,6 +15,10 @@ std::span<const Command> commands() {
     static const std::array<Command, 1> all = {{
         {"backdrop", "SEED CLOCK OUT.png", cmd_backdrop},
     }};
+int cmd_fx_anim(std::span<char* const> args);
+    static const std::array<Command, 0> all = {
+        Command{"fx-anim", "KIND OUT_DIR", cmd_fx_anim},
+    };
     return all;
 }
 

@@ -3,7 +3,8 @@
 #include <array>
 
 std::span<const Sheet> sheets() {
-    static const std::array<Sheet, 7> all = {{
+    static const std::array<Sheet, 8> all = {{
+    static const std::array<Sheet, 8> all = {{
         {"font", 640, 360, Color::rgb(0x1e1a26), sheet_font},
         {"palette", 640, 360, Color::rgb(0x1e1a26), sheet_palette},
         {"sailors", 640, 380, Color::rgb(0x6f9fc4), sheet_sailors},
@@ -11,6 +12,7 @@ std::span<const Sheet> sheets() {
         {"sky", 640, 1232, Color::rgb(0x1e1a26), sheet_sky},
         {"sea", 640, 1064, Color::rgb(0x1e1a26), sheet_sea},
         {"harbours", 640, 788, Color::rgb(0x1e1a26), sheet_harbours},
+        {"fx", 640, 552, Color::rgb(0x1e1a26), sheet_fx},
     }};
     return all;
 }

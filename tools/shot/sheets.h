@@ -27,3 +27,4 @@ void sheet_harbours(Canvas& c);
 // night veil and harbour lights (the backdrop mode and the sea sheets).
 class GameState;
 void draw_backdrop(Canvas& c, const GameState& g, double clock, double t, double storm, double rain);
+void sheet_fx(Canvas& c);
