@@ -10,7 +10,9 @@
 
 std::span<const Command> commands() {
     // One line per mode; each mode lives in a file of its own.
-    static const std::array<Command, 0> all = {};
+    static const std::array<Command, 1> all = {{
+        {"card", "ID OUT.png [SCALE]", cmd_card},
+    }};
     return all;
 }
 

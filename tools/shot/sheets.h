@@ -20,3 +20,5 @@ void sheet_font(Canvas& c);
 void sheet_palette(Canvas& c);
 void sheet_sailors(Canvas& c);
 void sheet_primitives(Canvas& c);
+void sheet_cards(Canvas& c);
+void sheet_menu(Canvas& c);
