@@ -110,17 +110,17 @@ constexpr std::string_view CARTE[] = {
 };
 constexpr std::string_view CANON[] = {
     "................",
-    "..........kkkk..",
-    "......kkkkLLLLk.",
-    "..kkkkLLLLLllldk",
-    ".kLLLLLLllllddk.",
-    "kLlllllllldddk..",
-    "kdddddddddkkk...",
-    ".kkkkbbbbbbbbk..",
-    "...kbbbBbbbbbbk.",
-    "..kkkBkkkbbkkkk.",
-    "..kdlkB.kdlk....",
-    "...kk.....kk....",
+    "....kkkkkkkkk...",
+    "kk.kLLLLLLLLLkkk",
+    "kdkdllllllllllLk",
+    "kk.kddddddddddlk",
+    "...kkkkkkkkkkkkk",
+    "..kbbbbbbbbk....",
+    ".kbbbbbbbbbbk...",
+    "kBBBBBBBBBBBBk..",
+    "kkkBkkkkkkBkkk..",
+    ".kbBbk..kbBbk...",
+    "..kkk....kkk....",
 };
 constexpr std::string_view COFFRE[] = {
     "...kkkkkkkkkk...",
@@ -250,12 +250,12 @@ constexpr std::string_view GOUTTE[] = {
 };
 constexpr std::string_view MAT[] = {
     "...o...",
-    ".wwoww.",
-    ".wwoww.",
-    "..wow..",
-    ".wwoww.",
-    "wwwowww",
     "ooooooo",
+    ".wwwww.",
+    ".wwwww.",
+    "ooooooo",
+    ".wwwww.",
+    "..wow..",
 };
 constexpr std::string_view FLAMME[] = {
     "..f..",
@@ -282,15 +282,15 @@ constexpr std::string_view VAGUES[] = {
     "..n..n.n.",
 };
 constexpr std::string_view MAIN[] = {
-    "..........",
-    "kkkkkk....",
-    "ksssssk...",
+    "..kkkk....",
+    ".kssssk...",
     "kssssskkkk",
-    "ksssssssss",
-    "kssssskkkk",
-    "ksssssk...",
-    "kkkkkk....",
-    "..........",
+    "kssssssssk",
+    "ksssskkkkk",
+    "ksssssssk.",
+    "ksssskkkk.",
+    "kssssssk..",
+    ".kkkkkkk..",
 };
 
 struct Named {

@@ -38,5 +38,5 @@ void sheet_cards(Canvas& c) {
     const double widths[] = {12, 9, 6, 5, 4, 3, 2, 1.9};
     for (int f = 0; f < 3; ++f)
         for (size_t k = 0; k < std::size(widths); ++k)
-            CardArt::draw_mini_back(c, {4.0 + 6 * PX + k * 19, y2 + 4 + f * 26, 12, 18}, f);
+            CardArt::draw_mini_back(c, {4.0 + 6 * PX + static_cast<double>(k) * 19, y2 + 4 + f * 26, widths[k], 18}, f);
 }

@@ -11,10 +11,15 @@ void sheet_menu(Canvas& c) {
     MenuArt::logo(c, 480, 12, 2, "FULGADES", 0.45);
     const auto names = MenuArt::icon_names();
     for (size_t i = 0; i < names.size(); ++i) {
-        const double x = 8 + static_cast<double>(i % 12) * 52, y = 62 + static_cast<double>(i / 12) * 58;
+        const double x = 8 + static_cast<double>(i % 12) * 52, y = 60 + static_cast<double>(i / 12) * 62;
         MenuArt::icon(c, names[i], x, y);
         MenuArt::icon(c, names[i], x + 18, y, 2);
-        CardArt::text(c, {x, y + 52}, names[i], MenuArt::SOFT, 11);
+        // The font has no underscore: the name is shown with a space.
+        char label[24];
+        std::snprintf(label, sizeof label, "%.*s", static_cast<int>(names[i].size()), names[i].data());
+        for (char* p = label; *p; ++p)
+            if (*p == '_') *p = ' ';
+        CardArt::text(c, {x, y + 44}, label, MenuArt::SOFT, 11);
     }
     MenuArt::parchment(c, {8, 190, 150, 70});
     CardArt::text(c, {18, 208}, "Hauts faits", MenuArt::ACCENT, 11);
