@@ -103,6 +103,7 @@ void MenuArt::baked(DrawingSurface& c, std::string_view key, const PixRect& r,
 }
 
 size_t MenuArt::baked_count() { return bakes().size(); }
+bool MenuArt::has_baked(std::string_view key) { return bakes().find(key) != bakes().end(); }
 void MenuArt::clear_baked() { bakes().clear(); }
 
 // ---- logo ------------------------------------------------------------------

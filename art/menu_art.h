@@ -77,6 +77,7 @@ public:
                       const std::function<void(DrawingSurface&)>& draw);
     static constexpr size_t BAKE_LIMIT = 160;
     static size_t baked_count();
+    static bool has_baked(std::string_view key);
     static void clear_baked();
     static bool baking() { return _baking; }
     static inline bool bake_on = true;
