@@ -14,12 +14,18 @@ namespace {
 
 constexpr Rgba8 GROUND{20, 40, 60, 255};
 
-bool same(const Image& a, const Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
+::testing::AssertionResult same(const Image& a, const Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return ::testing::AssertionFailure() << "sizes differ";
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (!(a.get(x, y) == b.get(x, y))) return false;
-    return true;
+            if (!(a.get(x, y) == b.get(x, y))) {
+                const Rgba8 p = a.get(x, y), q = b.get(x, y);
+                return ::testing::AssertionFailure()
+                       << "first difference at (" << x << ", " << y << "): " << int(p.r) << "," << int(p.g) << ","
+                       << int(p.b) << "," << int(p.a) << " vs " << int(q.r) << "," << int(q.g) << "," << int(q.b)
+                       << "," << int(q.a);
+            }
+    return ::testing::AssertionSuccess();
 }
 
 // Each test starts from an empty cache with baking on.
@@ -97,8 +103,11 @@ TEST_F(MenuArtTest, LogoBakesOnceAndNotDuringItsSweep) {
     EXPECT_EQ(MenuArt::baked_count(), 0u);
     MenuArt::bake_on = true;
     MenuArt::logo(cb, 320, 41);
-    MenuArt::logo(cb, 320, 41);
+    Image again(640, 120, GROUND);
+    Canvas ca(again);
+    MenuArt::logo(ca, 320, 41);
     EXPECT_EQ(MenuArt::baked_count(), 1u);
+    EXPECT_TRUE(same(baked, again));
     EXPECT_TRUE(MenuArt::has_baked("logo_320_41_2_FULGADES"));
     // The baked logo is the logo.
     EXPECT_TRUE(same(direct, baked));
@@ -154,7 +163,7 @@ TEST_F(MenuArtTest, IconsHaveTheirSizesAndKeys) {
         for (const std::string_view row : MenuArt::icon_rows(w.name))
             for (const char ch : row)
                 if (ch != '.') used.insert(ch);
-        EXPECT_EQ(std::string(used.begin(), used.end()), std::string(w.keys)) << w.name;
+        EXPECT_EQ(used, std::set<char>(w.keys.begin(), w.keys.end())) << w.name;
         // An icon draws inside its box and only its coloured pixels.
         Image img(40, 40);
         Canvas c(img);
