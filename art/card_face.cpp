@@ -18,23 +18,25 @@ const std::array<std::array<std::string_view, 5>, 3> CardArt::BADGE_SHAPES = {{
     {".kkk.", "kyyyk", "kyGyk", "kyyyk", ".kkk."},  // a coin
 }};
 
+// The compass rose of the sea chart: tapering needles, lit on their left
+// half, north red and south blue, across a bar with dark tips.
 const std::array<std::string_view, 17> CardArt::COMPASS = {
     "........k........",
-    "........R........",
-    "k......RrR......k",
-    ".k.....RrR.....k.",
-    "..k...PRrRP...k..",
-    "...k..PRrRP..k...",
-    "......PRrRP......",
-    ".....PPRrRPP.....",
-    "kkkkkkkkokkkkkkkk",
-    ".....PPNnNPP.....",
-    "......PNnNP......",
-    "...k..PNnNP..k...",
-    "..k...PNnNP...k..",
-    ".k.....NnN.....k.",
-    "k......NnN......k",
-    "........N........",
+    "........r........",
+    "k.......r.......k",
+    ".k.....rrR.....k.",
+    "..k...PrrRP...k..",
+    "...k..PrrRP..k...",
+    ".....PrrrRRP.....",
+    ".....PrrrRRP.....",
+    "kPPPPPPPoPPPPPPPk",
+    ".....PnnnNNP.....",
+    ".....PnnnNNP.....",
+    "...k..PnnNP..k...",
+    "..k...PnnNP...k..",
+    ".k.....nnN.....k.",
+    "k.......n.......k",
+    "........n........",
     "........k........",
 };
 

@@ -10,17 +10,19 @@ using Rows = std::span<const std::string_view>;
 
 // Each icon's rows; sizes and keys are fixed by the screens that draw them.
 constexpr std::string_view CHAPEAU[] = {
-    "................",
-    "......kkkk......",
-    "....kkhHHhkk....",
-    "k..khHHHHHHhk..k",
-    "kk.kHHHwwHHHk.kk",
-    "kgkHHHwwwwHHHkgk",
-    "kgHHHHwkkwHHHHgk",
-    "kggHHHHwwHHHHggk",
-    ".kggHHHwwHHHggk.",
-    "..kgggHHHHgggk..",
-    "...kkkggggkkk...",
+    // A tricorn seen from the front: two points up at the sides, one down
+    // at the front, gold trim along the brim and a skull on the crown.
+    "k..............k",
+    "kk....kkkk....kk",
+    "kgk.kkhHHhkk.kgk",
+    "kgHkhHHHHHHhkHgk",
+    ".kgHHHwwwwHHHgk.",
+    ".kgHHwwwwwwHHgk.",
+    "..kgHwkwwkwHgk..",
+    "..kgHHwwwwHHgk..",
+    "...kgHwHHwHgk...",
+    "....kgHHHHgk....",
+    ".....kggggk.....",
     "......kkkk......",
 };
 constexpr std::string_view SABRES[] = {
