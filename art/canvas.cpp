@@ -120,6 +120,28 @@ const std::array<float, 256> UNIT = [] {
 // in or out is read in place, never prepared anew for every step of its
 // fade. The scaled alpha is quantised exactly as a prepared image would
 // hold it, so both roads give the same pixels.
+// One channel of an opaque texel faded to alpha a over an opaque pixel,
+// for every pair of values: a full-screen fade looks its channels up
+// instead of blending 230,000 pixels one by one. Main thread only, like
+// the prepared images; it keeps the last alpha it was made for.
+struct FadeTable {
+    int a = -1;
+    std::array<uint8_t, 256 * 256> out{};  // [pixel * 256 + texel]
+    const uint8_t* for_alpha(int alpha) {
+        if (a != alpha) {
+            const float sa = UNIT[alpha], inv = 1.0f - sa;
+            for (int o = 0; o < 256; ++o)
+                for (int t = 0; t < 256; ++t) out[o * 256 + t] = SourceOver::q(o * inv + t * sa);
+            a = alpha;
+        }
+        return out.data();
+    }
+};
+
+// Below this many pixels a fade blends directly: making the table would
+// cost more than it saves.
+constexpr int64_t FADE_TABLE_MIN_AREA = 1 << 16;
+
 void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, double alpha = 1) {
     const PixRect d = clip({dx, dy, s.w, s.h}, dst.width(), dst.height());
     if (d.empty()) return;
@@ -127,11 +149,21 @@ void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, d
     std::array<uint8_t, 256> lut{};
     if (scaled)
         for (int a = 0; a < 256; ++a) lut[a] = to8(a / 255.0 * alpha);
+    const uint8_t* fade = nullptr;
+    if (scaled && lut[255] > 0 && lut[255] < 255 && int64_t{d.w} * d.h >= FADE_TABLE_MIN_AREA) {
+        static FadeTable table;
+        fade = table.for_alpha(lut[255]);
+    }
     for (int y = 0; y < d.h; ++y) {
         Rgba8* out = dst.row(d.y + y) + d.x;
         const Rgba8* in = src.row(s.y + d.y - dy + y) + s.x + (d.x - dx);
         for (int x = 0; x < d.w; ++x) {
             Rgba8 t = in[x];
+            if (fade && t.a == 255 && out[x].a == 255) {
+                Rgba8& o = out[x];
+                o = {fade[o.r * 256 + t.r], fade[o.g * 256 + t.g], fade[o.b * 256 + t.b], 255};
+                continue;
+            }
             if (scaled) t.a = lut[t.a];
             if (t.a == 255) {
                 out[x] = t;

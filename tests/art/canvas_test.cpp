@@ -238,6 +238,31 @@ TEST(Canvas, FadesComposeInPlaceAndMatchAPreFadedImage) {
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 6; ++x) EXPECT_EQ(faded.get(x, y), pre.get(x, y)) << a << " " << x << "," << y;
     }
+    // A fade as big as the screen takes another road (its channels looked
+    // up): every pair of pixel and texel values still comes out the same.
+    Image big(256, 256), under(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const auto u = [](int v) { return static_cast<uint8_t>(v); };
+            big.set(x, y, Rgba8{u(x), u(y), u(x ^ y), u(x == 7 ? 90 : 255)});
+            under.set(x, y, Rgba8{u(y), u(x), u(255 - x), u(y == 3 ? 100 : 255)});
+        }
+    const Texture tb(big);
+    for (const double a : {0.37, 0.8}) {
+        Image faded = under, pre = under;
+        Canvas cf(faded), cp(pre);
+        cf.blit(tb, {0, 0}, Color{1, 1, 1, a});
+        Image by_hand = big;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                Rgba8 p = big.get(x, y);
+                p.a = to8(p.a / 255.0 * a);
+                by_hand.set(x, y, p);
+            }
+        cp.blit(Texture(by_hand), {0, 0});
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) ASSERT_EQ(faded.get(x, y), pre.get(x, y)) << a << " " << x << "," << y;
+    }
     EXPECT_EQ(Canvas::tex_cache_size(), 0u);
     // Stretched, the one prepared size serves every step of the fade.
     Image im(16, 8, ground);
