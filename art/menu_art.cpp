@@ -83,7 +83,9 @@ std::pair<int, int> MenuArt::size_of(std::span<const std::string_view> rows) {
 void MenuArt::baked(DrawingSurface& c, std::string_view key, const PixRect& r,
                     const std::function<void(DrawingSurface&)>& draw) {
     if (r.empty()) return;
-    if (_baking || !bake_on) {
+    // A picture bigger than any screen is not worth an image of its own
+    // (nor the memory): it is drawn straight on.
+    if (_baking || !bake_on || r.w > BAKE_MAX_SIDE || r.h > BAKE_MAX_SIDE) {
         draw(c);
         return;
     }

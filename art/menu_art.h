@@ -72,10 +72,12 @@ public:
     // Draws the cached texture of `key` at r's corner, first painting it
     // with `draw` (in screen coordinates) when the key is missing. While a
     // bake runs, or with baking off, `draw` paints straight onto c.
-    // An empty rectangle draws nothing.
+    // An empty rectangle draws nothing; one wider or taller than
+    // BAKE_MAX_SIDE is drawn directly.
     static void baked(DrawingSurface& c, std::string_view key, const PixRect& r,
                       const std::function<void(DrawingSurface&)>& draw);
     static constexpr size_t BAKE_LIMIT = 160;
+    static constexpr int BAKE_MAX_SIDE = 2048;
     static size_t baked_count();
     static bool has_baked(std::string_view key);
     static void clear_baked();

@@ -70,6 +70,31 @@ TEST_F(MenuArtTest, BakeCacheHoldsAtMost161) {
     MenuArt::baked(c, "empty", {2, 2, 0, 5}, dot);
     EXPECT_EQ(draws, 162);
     EXPECT_FALSE(MenuArt::has_baked("empty"));
+    // A rectangle no screen needs is drawn, not made into an image.
+    MenuArt::baked(c, "vast", {0, 0, 100000, 100000}, dot);
+    EXPECT_EQ(draws, 163);
+    EXPECT_FALSE(MenuArt::has_baked("vast"));
+}
+
+TEST_F(MenuArtTest, FadingABakePreparesNothing) {
+    // A logo fading in over a second: one bake, and no prepared image for
+    // any step of the fade, the alpha being applied while compositing.
+    Image screen(640, 120, GROUND);
+    Canvas::clear_tex_cache();
+    for (int step = 1; step <= 60; ++step) {
+        Canvas faded(screen, {}, WHITE.at_alpha(step / 60.0));
+        MenuArt::logo(faded, 320, 41);
+        MenuArt::wood_board(faded, {0, 100, 640, 20}, 0, 1);
+    }
+    EXPECT_EQ(MenuArt::baked_count(), 2u);
+    EXPECT_EQ(Canvas::tex_cache_size(), 0u);
+    // Half faded over the ground, the board's first plank is half its colour.
+    Image half(640, 120, GROUND);
+    Canvas ch(half, {}, WHITE.at_alpha(0.5));
+    MenuArt::wood_board(ch, {0, 100, 640, 20}, 0, 1);
+    const Rgba8 p = half.get(300, 104), wood = Rgba8::of(MenuArt::WOOD[1]);
+    EXPECT_NEAR(p.r, (GROUND.r + wood.r) / 2.0, 1.0);
+    EXPECT_NEAR(p.b, (GROUND.b + wood.b) / 2.0, 1.0);
 }
 
 TEST_F(MenuArtTest, BakeDrawsInScreenCoordinatesAndNeverNests) {
