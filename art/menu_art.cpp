@@ -81,7 +81,7 @@ std::pair<int, int> MenuArt::size_of(std::span<const std::string_view> rows) {
 }
 
 void MenuArt::baked(DrawingSurface& c, std::string_view key, const PixRect& r,
-                    const std::function<void(DrawingSurface&)>& draw) {
+                    DrawRef draw) {
     if (r.empty()) return;
     // A picture bigger than any screen is not worth an image of its own
     // (nor the memory): it is drawn straight on.

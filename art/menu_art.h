@@ -6,7 +6,8 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <memory>
+#include <type_traits>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,24 @@
 #include "art/geom.h"
 #include "art/pal.h"
 #include "art/surface.h"
+
+// A borrowed drawing routine of one surface: a lambda passed to a bake is
+// called through it without being copied, so a frame that finds its bake
+// allocates nothing (a std::function would, for a lambda holding more than
+// a couple of references).
+class DrawRef {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, DrawRef> && std::is_invocable_v<F&, DrawingSurface&>)
+    DrawRef(F&& f)  // NOLINT(google-explicit-constructor): lambdas convert in place
+        : obj_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          call_([](void* o, DrawingSurface& s) { (*static_cast<std::remove_reference_t<F>*>(o))(s); }) {}
+    void operator()(DrawingSurface& s) const { call_(obj_, s); }
+
+private:
+    void* obj_;
+    void (*call_)(void*, DrawingSurface&);
+};
 
 class MenuArt {
 public:
@@ -75,7 +94,7 @@ public:
     // An empty rectangle draws nothing; one wider or taller than
     // BAKE_MAX_SIDE is drawn directly.
     static void baked(DrawingSurface& c, std::string_view key, const PixRect& r,
-                      const std::function<void(DrawingSurface&)>& draw);
+                      DrawRef draw);
     static constexpr size_t BAKE_LIMIT = 160;
     static constexpr int BAKE_MAX_SIDE = 2048;
     static size_t baked_count();
