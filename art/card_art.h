@@ -92,8 +92,6 @@ public:
     // The chips of a value breakdown: contre, moral, charge, trait, pavillon,
     // each that is not 0.
     static Chips chips(const ValueParts& parts);
-    // The compass rose of the card backs, 17 × 17.
-    static const std::array<std::string_view, 17> COMPASS;
 
     static constexpr double SPACE = 2;  // word gap on a card face
     static constexpr Color INK_COQUE = Color::rgb(0x8fe07a);

@@ -18,38 +18,7 @@ const std::array<std::array<std::string_view, 5>, 3> CardArt::BADGE_SHAPES = {{
     {".kkk.", "kyyyk", "kyGyk", "kyyyk", ".kkk."},  // a coin
 }};
 
-// The compass rose of the sea chart: tapering needles, lit on their left
-// half, north red and south blue, across a bar with dark tips.
-const std::array<std::string_view, 17> CardArt::COMPASS = {
-    "........k........",
-    "........r........",
-    "k.......r.......k",
-    ".k.....rrR.....k.",
-    "..k...PrrRP...k..",
-    "...k..PrrRP..k...",
-    ".....PrrrRRP.....",
-    ".....PrrrRRP.....",
-    "kPPPPPPPoPPPPPPPk",
-    ".....PnnnNNP.....",
-    ".....PnnnNNP.....",
-    "...k..PnnNP..k...",
-    "..k...PnnNP...k..",
-    ".k.....nnN.....k.",
-    "k.......n.......k",
-    "........n........",
-    "........k........",
-};
-
 namespace {
-
-const SpriteColors& compass_cols() {
-    static const SpriteColors cols = {
-        {'k', Color::rgb(0x4a3220)}, {'R', Color::rgb(0xa8321e)}, {'r', Color::rgb(0xd86a4a)},
-        {'N', Color::rgb(0x2a3a5a)}, {'n', Color::rgb(0x5a6a8a)}, {'P', Color::rgb(0xc2a878)},
-        {'o', Color::rgb(0xe8b923)},
-    };
-    return cols;
-}
 
 const SpriteColors& badge_cols(int family) {
     static const SpriteColors base = {
@@ -272,7 +241,7 @@ void paint_back(DrawingSurface& c, int x, int y, int w, int h) {
         for (int i = (j / 4) % 2 ? 8 : 6; i < w - 5; i += 4) rect(c, x + i, y + j, 1, 1, BACK_DOT);
     for (const auto& [cx, cy] : {std::pair{1, 1}, {w - 3, 1}, {1, h - 3}, {w - 3, h - 3}})
         rect(c, x + cx, y + cy, 2, 2, CardArt::GOLD);
-    MenuArt::spr(c, x + w / 2 - 17, y + h / 2 - 17, CardArt::COMPASS, compass_cols(), 2);
+    MenuArt::spr(c, x + w / 2 - 17, y + h / 2 - 17, MenuArt::COMPASS, MenuArt::compass_cols(), 2);
 }
 
 struct BackSlot {

@@ -75,6 +75,11 @@ public:
     // The glyph of a capital, or null for a letter the logo lacks.
     static const Glyph* letter(char ch);
 
+    // The compass rose of the sea chart and the card backs, 17 × 17:
+    // north needle red, south blue, a gold centre.
+    static const std::array<std::string_view, 17> COMPASS;
+    static const SpriteColors& compass_cols();
+
     // The icons' one colour table.
     static const SpriteColors& icon_cols();
     // The rows of a named icon; empty for an unknown name.

@@ -1,4 +1,4 @@
-// The menus' pixel icons and the logo's block capitals.
+// The menus' pixel icons, the compass rose and the logo's block capitals.
 #include <array>
 #include <string_view>
 
@@ -342,6 +342,37 @@ constexpr std::array<Letter, 8> LETTERS = {{
 }};
 
 }  // namespace
+
+// The compass rose of the sea chart: tapering needles, lit on their left
+// half, north red and south blue, across a bar with dark tips.
+const std::array<std::string_view, 17> MenuArt::COMPASS = {
+    "........k........",
+    "........r........",
+    "k.......r.......k",
+    ".k.....rrR.....k.",
+    "..k...PrrRP...k..",
+    "...k..PrrRP..k...",
+    ".....PrrrRRP.....",
+    ".....PrrrRRP.....",
+    "kPPPPPPPoPPPPPPPk",
+    ".....PnnnNNP.....",
+    ".....PnnnNNP.....",
+    "...k..PnnNP..k...",
+    "..k...PnnNP...k..",
+    ".k.....nnN.....k.",
+    "k.......n.......k",
+    "........n........",
+    "........k........",
+};
+
+const SpriteColors& MenuArt::compass_cols() {
+    static const SpriteColors cols = {
+        {'k', Color::rgb(0x4a3220)}, {'R', Color::rgb(0xa8321e)}, {'r', Color::rgb(0xd86a4a)},
+        {'N', Color::rgb(0x2a3a5a)}, {'n', Color::rgb(0x5a6a8a)}, {'P', Color::rgb(0xc2a878)},
+        {'o', Color::rgb(0xe8b923)},
+    };
+    return cols;
+}
 
 const MenuArt::Glyph* MenuArt::letter(char ch) {
     for (const auto& l : LETTERS)

@@ -203,6 +203,12 @@ TEST_F(MenuArtTest, IconsHaveTheirSizesAndKeys) {
         }
     }
     for (const char ch : std::string_view("kKHhLldpgGybBowPrRnNeEsf")) EXPECT_NE(MenuArt::icon_cols().find(ch), nullptr);
+    // The compass rose is 17 × 17, every pixel in its own colours.
+    EXPECT_EQ(MenuArt::size_of(MenuArt::COMPASS), (std::pair{17, 17}));
+    for (const std::string_view row : MenuArt::COMPASS) {
+        EXPECT_EQ(row.size(), 17u);
+        for (const char ch : row) EXPECT_TRUE(ch == '.' || MenuArt::compass_cols().find(ch)) << ch;
+    }
     // An unknown name draws nothing and measures nothing.
     RecordingSurface rec;
     MenuArt::icon(rec, "sirene", 0, 0, 3);
