@@ -264,6 +264,25 @@ TEST(CardFace, HostileNumbersStayOnTheCard) {
             }
 }
 
+TEST(CardFace, LongTextsStopAtFourLines) {
+    // Numbers this long break these texts into six lines; the card shows
+    // four and leaves its bottom edge alone.
+    ValueParts live{};
+    live.o = 1'000'000'000'000, live.m = -999'999'999'999, live.c = 77777;
+    for (const std::string_view name : {"pavillon", "seaux"}) {
+        const CardId id = card(name);
+        const TextEx ex{live.o, live.m, live.c, false, false};
+        ASSERT_GT(CardArt::card_lines(Cards::text_of(id, 1'000'000'000'000, false, true, ex), CardArt::TEXT_W)->size(),
+                  4u)
+            << name;
+        Shot plain, longer;
+        CardArt::draw_card(plain.c, {X, Y}, id, CardState::ok, 0);
+        CardArt::draw_card(longer.c, {X, Y}, id, CardState::ok, 0, true, 1'000'000'000'000, &live, true);
+        for (int y = 87; y < CardArt::H; ++y)
+            for (int x = 0; x < CardArt::W; ++x) ASSERT_EQ(longer.at(x, y), plain.at(x, y)) << name << " " << x << "," << y;
+    }
+}
+
 TEST(CardBack, RimLatticeCornersAndRose) {
     Shot s;
     CardArt::draw_back(s.c, {X + 0.9, Y + 0.5});
