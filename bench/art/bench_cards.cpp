@@ -55,6 +55,8 @@ void BM_FadeFullScreen(benchmark::State& st) {
     Image im(640, 360, Rgba8{40, 90, 140, 255});
     const Texture tex(std::move(im));
     double a = 0;
+    // Counted from empty: the fade itself must prepare nothing.
+    Canvas::clear_tex_cache();
     for (auto _ : st) {
         s.canvas().blit(tex, {0, 0}, WHITE.at_alpha(a));
         a = a >= 1 ? 0.01 : a + 0.003;
