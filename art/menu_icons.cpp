@@ -251,13 +251,14 @@ constexpr std::string_view GOUTTE[] = {
     ".kkk.",
 };
 constexpr std::string_view MAT[] = {
-    "...o...",
-    "ooooooo",
-    ".wwwww.",
-    ".wwwww.",
-    "ooooooo",
-    ".wwwww.",
-    "..wow..",
+    // Side on: a jib before the mast, the mainsail abaft it, the boom under.
+    "..o....",
+    "..ow...",
+    ".woww..",
+    ".wowww.",
+    "wwowwww",
+    "..ooooo",
+    "..o....",
 };
 constexpr std::string_view FLAMME[] = {
     "..f..",
