@@ -2,6 +2,7 @@
 if(FULGADES_TOOLS AND PNG_FOUND)
   foreach(sheet font palette sailors primitives sky sea harbours)
   foreach(sheet font palette sailors primitives fx)
+  foreach(sheet font palette sailors primitives cards menu)
     add_test(NAME shot_${sheet}
       COMMAND shot ${sheet} ${CMAKE_CURRENT_BINARY_DIR}/shot_${sheet}.png 2)
     set_tests_properties(shot_${sheet} PROPERTIES LABELS art)
@@ -18,4 +19,11 @@ if(FULGADES_TOOLS AND PNG_FOUND)
   add_test(NAME shot_fx_anim_unknown COMMAND shot fx-anim canon ${CMAKE_CURRENT_BINARY_DIR}/fx_anim)
   set_tests_properties(shot_fx_anim shot_fx_anim_unknown PROPERTIES LABELS art)
   set_tests_properties(shot_fx_anim_unknown PROPERTIES WILL_FAIL TRUE)
+  add_test(NAME shot_card COMMAND shot card fulgade ${CMAKE_CURRENT_BINARY_DIR}/shot_card.png 3)
+  # Bad input: a one-line error and exit status 2, nothing else.
+  add_test(NAME shot_card_unknown
+    COMMAND sh -c "$<TARGET_FILE:shot> card nope x.png; test $? -eq 2")
+  add_test(NAME shot_card_bad_scale
+    COMMAND sh -c "$<TARGET_FILE:shot> card fulgade x.png 0; test $? -eq 2")
+  set_tests_properties(shot_card shot_card_unknown shot_card_bad_scale PROPERTIES LABELS art)
 endif()

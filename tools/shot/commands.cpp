@@ -19,6 +19,7 @@ int cmd_fx_anim(std::span<char* const> args);
     static const std::array<Command, 0> all = {
         Command{"fx-anim", "KIND OUT_DIR", cmd_fx_anim},
     };
+        {"card", "ID OUT.png [SCALE]", cmd_card},
     return all;
 }
 

@@ -3,8 +3,9 @@
 #include <array>
 
 std::span<const Sheet> sheets() {
-    static const std::array<Sheet, 8> all = {{
-    static const std::array<Sheet, 8> all = {{
+    static const std::array<Sheet, 10> all = {{
+    static const std::array<Sheet, 10> all = {{
+    static const std::array<Sheet, 10> all = {{
         {"font", 640, 360, Color::rgb(0x1e1a26), sheet_font},
         {"palette", 640, 360, Color::rgb(0x1e1a26), sheet_palette},
         {"sailors", 640, 380, Color::rgb(0x6f9fc4), sheet_sailors},
@@ -13,6 +14,8 @@ std::span<const Sheet> sheets() {
         {"sea", 640, 1064, Color::rgb(0x1e1a26), sheet_sea},
         {"harbours", 640, 788, Color::rgb(0x1e1a26), sheet_harbours},
         {"fx", 640, 552, Color::rgb(0x1e1a26), sheet_fx},
+        {"cards", 640, 484, Color::rgb(0x1e1a26), sheet_cards},
+        {"menu", 640, 360, Color::rgb(0x2e4a66), sheet_menu},
     }};
     return all;
 }

@@ -28,3 +28,5 @@ void sheet_harbours(Canvas& c);
 class GameState;
 void draw_backdrop(Canvas& c, const GameState& g, double clock, double t, double storm, double rain);
 void sheet_fx(Canvas& c);
+void sheet_cards(Canvas& c);
+void sheet_menu(Canvas& c);
