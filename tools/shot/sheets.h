@@ -20,3 +20,4 @@ void sheet_font(Canvas& c);
 void sheet_palette(Canvas& c);
 void sheet_sailors(Canvas& c);
 void sheet_primitives(Canvas& c);
+void sheet_scenes(Canvas& c);
