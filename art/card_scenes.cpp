@@ -1,6 +1,7 @@
 // The 27 card scenes. Each is laid out in the picture's own pixels (sea line
 // 17, bottom 28, width 70) and keeps inside them: nothing is clipped.
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "art/card_scenes.h"
@@ -29,6 +30,10 @@ struct P {
     void px(double dx, double dy, const Color& col) const { Pal::px(c, x + dx, y + dy, col); }
     void line(double ax, double ay, double bx, double by, const Color& col) const {
         Pal::line(c, {x + ax, y + ay}, {x + bx, y + by}, col);
+    }
+    void sprite(double dx, double dy, std::span<const std::string_view> rows, const SpriteColors& ink,
+                bool flip = false) const {
+        Pal::sprite(c, x + dx, y + dy, rows, ink, flip);
     }
     void disc(double dx, double dy, double rad, const Color& col) const { SeaArt::_disc(c, x + dx, y + dy, rad, col); }
     void fig(double dx, double dy, std::string_view pose, int dir = 1, int shirt = 0, int hat = 0) const {
@@ -91,8 +96,8 @@ bool phase_on(double t) { return std::fmod(2 * t, 1.0) < 0.5; }
 // top, a sailor hauling the halyard and another cheering.
 void flag_scene(const P& p, std::string_view flag) {
     p.deck(0, 70, 25);
-    p.r(50, 1, 2, 24, S::K);
-    p.r(50, 1, 1, 24, S::WOOD);
+    p.r(50, 1, 2, 27, S::K);
+    p.r(50, 1, 1, 27, S::WOOD);
     ShipArt::draw_pavillon(p.c, {p.x + 50, p.y + 2}, flag, p.t);
     p.line(52, 4, 54, 17, ROPE_L);
     p.fig(57, 25, "pull", -1, 1, 0);
@@ -108,8 +113,9 @@ void chasse(const P& p) {
     p.fig(5, 23, "stand", 1, 2, 2);
     p.puff(22, 17, 3, true);
     for (int k = 0; k < 5; ++k) p.px(28 + 5 * k, 15 - k, WHITE.at_alpha(0.6));
-    p.ball(42, 8);
+    // The ball flies in front of the ship: drawn after it, or its sail hides it.
     p.far_ship(48);
+    p.ball(42, 8);
 }
 
 void rames(const P& p) {
@@ -130,28 +136,50 @@ void rames(const P& p) {
     p.r(50, 6, 2, 2, Color::rgb(0x3a0f1e));
 }
 
+// A squat mortar cocked up to the right, its dark mouth open to the sky.
+constexpr std::string_view MORTAR[] = {
+    "......kkkk..",  //
+    ".....kllllk.",  //
+    "....kldddlk.",  //
+    "...kildddlk.",  //
+    "..kiiilllk..",  //
+    ".kliiiiik...",  //
+    "kliiiiiik...",  //
+    "kiiiiiik....",  //
+    "kiiiiik.....",  //
+    ".kkkkk......",
+};
+
 void mortier(const P& p) {
+    static const SpriteColors ink = {{'k', S::K}, {'i', S::IRON}, {'l', S::IRON_L}, {'d', S::K}};
     p.deck(0, 70, 23);
-    // A squat mortar on its bed, mouth to the sky.
-    p.r(2, 18, 13, 5, S::K);
-    p.r(3, 19, 11, 4, S::WOOD_D);
-    p.r(3, 19, 11, 1, S::WOOD);
-    p.r(4, 12, 9, 8, S::K);
-    p.r(5, 13, 7, 6, S::IRON);
-    p.r(5, 13, 7, 1, S::IRON_L);
-    p.r(6, 13, 5, 1, S::K);
-    p.r(5, 16, 7, 1, S::IRON_L);
-    p.fig(20, 23, "cheer", 1, 3, 0);
-    // The bomb's path: ten dots up and down toward the ship.
+    // Its bed, then the mortar sitting in it.
+    p.r(1, 18, 15, 5, S::K);
+    p.r(2, 19, 13, 4, S::WOOD_D);
+    p.r(2, 19, 13, 1, S::WOOD);
+    p.sprite(3, 10, MORTAR, ink);
+    p.px(6, 15, S::IRON_L.lightened(0.3));
+    p.fig(22, 23, "cheer", 1, 3, 0);
+    // The bomb's path: ten dots up from the mouth and down toward the ship.
+    constexpr double PI = 3.14159265358979;
+    auto arc = [](double u, double& ax, double& ay) {
+        ax = 14 + 38 * u;
+        ay = 9 + 2 * u - std::round(9 * std::sin(PI * u));
+    };
     for (int k = 0; k < 10; ++k) {
-        const double u = k / 10.0;
-        const double dx = 11 + 34 * u, dy = 11 - std::round(9 * std::sin(3.14159265358979 * u));
-        p.px(dx, dy, WHITE_DOT);
+        double ax = 0, ay = 0;
+        arc(k / 11.0, ax, ay);
+        p.px(ax, ay, WHITE_DOT);
     }
-    p.far_ship(58);
-    p.ball(47, 11);
-    p.px(46, 9, S::FIRE);
-    p.px(45, 8, S::FLASH);
+    p.far_ship(59);
+    // The bomb, its fuse burning, about to land.
+    double bx = 0, by = 0;
+    arc(10 / 11.0, bx, by);
+    p.r(bx - 1, by - 1, 4, 4, S::K);
+    p.r(bx, by, 2, 2, S::IRON);
+    p.px(bx, by, S::IRON_L);
+    p.px(bx - 1, by - 2, S::FIRE);
+    p.px(bx - 2, by - 3, S::FLASH);
 }
 
 void fulgade(const P& p) {
@@ -195,33 +223,50 @@ void rouges(const P& p) {
     }
 }
 
+// A hole smashed in a hull: jagged dark gap with splinters at its rim.
+constexpr std::string_view HOLE[] = {
+    ".s.kk.s",  //
+    ".kkkkk.",  //
+    "kkkkkkk",  //
+    "skkkkk.",  //
+    "..kkk.s",
+};
+
 void grace(const P& p) {
-    // The enemy's brown side fills the picture below his rail.
+    static const SpriteColors hole_ink = {{'k', S::K}, {'s', S::WOOD_L}};
+    // The enemy's brown side, close up, from his rail down to the sea.
     const Color side = Color::rgb(0x6a4a30);
-    p.r(0, 9, 70, 1, S::K);
-    p.r(0, 10, 70, 18, side);
-    p.r(0, 10, 70, 2, S::WOOD_D);
-    for (int k = 0; k < 3; ++k) p.r(0, 15 + 4 * k, 70, 1, side.darkened(0.35));
-    // Two holes pouring water.
-    for (int k = 0; k < 2; ++k) {
-        const double hx = k == 0 ? 12 : 50, hy = k == 0 ? 16 : 20;
-        p.r(hx, hy, 4, 3, S::K);
-        p.r(hx - 1, hy + 1, 1, 1, S::K);
-        p.r(hx + 1, hy + 3, 2, 28 - hy - 3, S::WATER);
-        p.px(hx + 3, hy + 3, S::SAIL);
-        p.r(hx, 27, 5, 1, S::SAIL);
+    p.r(0, 6, 70, 18, S::K);
+    p.r(0, 7, 70, 16, side);
+    p.r(0, 7, 70, 2, S::WOOD_D);
+    p.r(0, 7, 70, 1, S::WOOD_L);
+    for (int k = 0; k < 3; ++k) p.r(0, 12 + 4 * k, 70, 1, side.darkened(0.35));
+    // Two holes pouring water into the sea below.
+    static constexpr int holes[2][2] = {{10, 13}, {47, 16}};
+    for (const auto& h : holes) {
+        const double hx = h[0], hy = h[1];
+        p.sprite(hx, hy, HOLE, hole_ink);
+        p.r(hx + 2, hy + 3, 3, 2, S::WATER);
+        p.r(hx + 3, hy + 5, 2, 23 - hy - 5, S::WATER);
+        p.px(hx + 4, hy + 4, S::SAIL);
+        p.r(hx + 1, 23, 6, 1, S::SAIL);
+        p.r(hx - 1, 24, 10, 1, S::WATER.at_alpha(0.6));
     }
-    // The ball strikes: smoke dots behind it, a fiery streak, splinters.
-    for (int k = 0; k < 4; ++k) p.px(6 + 5 * k, 2 + 2 * k, S::SMOKE.at_alpha(0.8));
-    p.line(26, 9, 31, 12, S::FIRE);
-    p.line(27, 9, 31, 11, S::FLASH);
-    p.ball(33, 13);
-    p.px(36, 11, S::FLASH);
-    p.px(35, 16, S::FLASH);
-    p.px(30, 16, S::FIRE);
-    p.px(38, 13, S::WOOD_L);
-    p.px(37, 9, S::WOOD_L);
-    p.px(29, 8, S::WOOD_L);
+    p.r(20, 26, 8, 1, S::WATER.at_alpha(0.35));
+    p.r(58, 26, 7, 1, S::WATER.at_alpha(0.35));
+    // The last ball strikes home: smoke dots behind it, a fiery streak, a
+    // burst of splinters where it bites.
+    for (int k = 0; k < 4; ++k) p.px(4 + 5 * k, 1 + k, S::SMOKE.at_alpha(0.8));
+    p.line(25, 4, 31, 9, S::FIRE_D);
+    p.line(26, 4, 31, 8, S::FIRE);
+    p.line(28, 6, 31, 9, S::FLASH);
+    p.r(33, 9, 4, 4, S::FIRE);
+    p.r(32, 10, 6, 2, S::FIRE);
+    p.r(34, 10, 2, 2, S::FLASH);
+    p.ball(33, 10);
+    static constexpr int chips[6][2] = {{39, 8}, {40, 12}, {37, 14}, {31, 14}, {38, 5}, {29, 12}};
+    for (const auto& ch : chips) p.px(ch[0], ch[1], S::WOOD_L);
+    p.px(41, 10, S::FLASH);
 }
 
 void mitraille(const P& p) {
@@ -235,7 +280,7 @@ void mitraille(const P& p) {
     }
     foe_deck(p, 47, 23, 21);
     p.fig(53, 21, "stand", -1, 1, 1);
-    p.fig(64, 19, "fall", -1, 4, 0);
+    p.fig(61, 19, "fall", -1, 4, 0);
 }
 
 void tir_pav(const P& p) {
@@ -251,8 +296,8 @@ void tir_pav(const P& p) {
     static constexpr int trail[8][2] = {{25, 13}, {29, 11}, {33, 9}, {37, 7}, {41, 6}, {45, 5}, {49, 4}, {53, 4}};
     for (const auto& d : trail) p.px(d[0], d[1], S::SMOKE.at_alpha(0.75));
     // The cut halyard dangles from the block.
-    p.line(62, 3, 64, 8, Pal::ROPE.lightened(0.35));
-    p.line(64, 8, 63, 12, Pal::ROPE.lightened(0.35));
+    p.line(62, 3, 64, 8, Pal::ROPE);
+    p.line(64, 8, 63, 12, Pal::ROPE);
     p.puff(61, 3, 2);
     p.ball(57, 4);
 }
@@ -268,7 +313,6 @@ void double_charge(const P& p) {
     // Waiting at the right: two balls and a powder cartridge.
     p.ball(43, 21);
     p.ball(47, 21);
-    p.ball(45, 19);
     p.r(52, 15, 7, 8, S::K);
     p.r(53, 16, 5, 6, Color::rgb(0xc8b8a0));
     p.r(53, 18, 5, 1, Color::rgb(0xa85030));
@@ -337,10 +381,10 @@ void abordage(const P& p) {
     p.deck(0, 26, 21);
     foe_deck(p, 44, 26, 19);
     // Two boarding planks from rail to rail.
+    p.line(24, 23, 46, 21, S::K);
+    p.line(24, 22, 46, 20, ROPE_L.darkened(0.25));
     p.line(24, 21, 46, 19, S::K);
     p.line(24, 20, 46, 18, ROPE_L);
-    p.line(24, 24, 46, 22, S::K);
-    p.line(24, 23, 46, 21, ROPE_L);
     p.fig(20, 21, "swing", 1, 1, 0);
     p.fig(50, 19, "swing", -1, 3, 1);
     // Cutlasses raised toward each other.
@@ -353,45 +397,66 @@ void abordage(const P& p) {
     p.px(32, 10, S::FLASH);
 }
 
+// An axe head, the blade to the right, the haft's eye on its left.
+constexpr std::string_view AXE[] = {
+    ".kkk..",  //
+    "kwkSk.",  //
+    "kwkSSk",  //
+    "kwkSSk",  //
+    ".kkSk.",  //
+    "...k..",
+};
+
 void sabotage(const P& p) {
+    static const SpriteColors axe_ink = {{'k', S::K}, {'S', S::SHINE}, {'w', S::WOOD_L}};
     foe_deck(p, 0, 70, 23);
-    // The stays come down from a mast beyond the right edge; the fourth is cut.
+    // The stays come down from a mast beyond the right edge; the fourth is
+    // cut, one end swinging from above, the other fallen on the deck.
     p.line(69, 0, 38, 22, ROPE_L);
     p.line(69, 2, 46, 22, ROPE_L);
     p.line(69, 4, 54, 22, ROPE_L);
-    p.line(60, 0, 57, 8, ROPE_L);
-    p.line(57, 8, 57, 12, ROPE_L);
-    p.line(62, 22, 64, 16, ROPE_L);
-    p.line(64, 16, 66, 18, ROPE_L);
+    p.line(61, 0, 58, 7, ROPE_L);
+    p.line(58, 7, 58, 11, ROPE_L);
+    p.px(57, 12, S::SAIL);
+    p.px(59, 12, S::SAIL);
+    p.line(62, 22, 64, 17, ROPE_L);
+    p.line(64, 17, 66, 19, ROPE_L);
+    p.px(67, 18, S::SAIL);
+    // A deckhand looks on as the saboteur swings his axe at the stays.
     p.fig(10, 23, "stand", 1, 0, -1);
     p.fig(30, 23, "swing", 1, 4, 1);
-    // The axe raised at the stays.
-    p.line(32, 12, 35, 8, S::WOOD_D);
-    p.r(34, 5, 4, 4, S::K);
-    p.r(35, 6, 2, 2, S::SHINE);
-    p.px(37, 7, S::SHINE);
+    p.line(32, 12, 35, 6, S::K);
+    p.line(33, 12, 36, 6, S::WOOD_L);
+    p.sprite(35, 1, AXE, axe_ink);
+    p.px(41, 3, S::FLASH);
 }
 
 void tireurs(const P& p) {
-    // Our mast and its fighting top.
-    p.r(8, 0, 2, 28, S::K);
-    p.r(8, 0, 1, 28, S::WOOD);
-    p.r(2, 14, 16, 3, S::K);
-    p.r(3, 14, 14, 2, S::WOOD_D);
-    p.r(3, 14, 14, 1, S::WOOD);
-    p.fig(11, 14, "shoot", 1, 2, 1);
+    // Our mast, its shrouds and its fighting top above a strip of deck.
+    p.deck(0, 30, 25);
+    p.line(3, 18, 0, 24, ROPE_L.at_alpha(0.8));
+    p.line(6, 18, 4, 24, ROPE_L.at_alpha(0.8));
+    p.line(12, 18, 15, 24, ROPE_L.at_alpha(0.8));
+    p.line(15, 18, 21, 24, ROPE_L.at_alpha(0.8));
+    p.r(8, 0, 2, 25, S::K);
+    p.r(8, 0, 1, 25, S::WOOD);
+    p.r(2, 14, 16, 4, S::K);
+    p.r(3, 15, 14, 2, S::WOOD_D);
+    p.r(3, 15, 14, 1, S::WOOD);
+    p.fig(11, 15, "shoot", 1, 2, 1);
     // The musket and its flash.
-    p.r(13, 6, 10, 3, S::K);
-    p.r(14, 7, 8, 1, S::IRON_L);
-    p.px(14, 8, S::WOOD);
-    p.r(23, 6, 2, 2, S::FIRE);
-    p.px(23, 6, S::FLASH);
+    p.r(13, 7, 10, 3, S::K);
+    p.r(14, 8, 8, 1, S::IRON_L);
+    p.px(14, 9, S::WOOD);
+    p.r(23, 7, 2, 2, S::FIRE);
+    p.px(24, 6, S::FLASH);
+    p.px(23, 7, S::FLASH);
     // The shot drops toward the enemy's deck, where a sailor falls.
-    static constexpr int dots[6][2] = {{28, 8}, {33, 9}, {38, 11}, {43, 13}, {48, 15}, {52, 17}};
+    static constexpr int dots[6][2] = {{28, 8}, {33, 9}, {38, 11}, {43, 13}, {47, 15}, {51, 17}};
     for (const auto& d : dots) p.px(d[0], d[1], WHITE_DOT);
     foe_deck(p, 42, 28, 21);
-    p.fig(58, 21, "fall", -1, 3, 0);
-    p.fig(66, 21, "stand", -1, 1, 2);
+    p.fig(56, 20, "fall", -1, 3, 0);
+    p.fig(64, 21, "stand", -1, 1, 2);
 }
 
 void filets(const P& p) {

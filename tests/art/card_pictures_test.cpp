@@ -83,7 +83,9 @@ TEST(Backdrop, CanonsWaterAndAventurePlanks) {
         for (int y : {4, 9, 14}) EXPECT_EQ(a.get(x, y), rgb(0x24170e)) << x << " " << y;
         EXPECT_EQ(a.get(x, 17), x % 3 == 0 ? dark(0x4a7a80, 0.3) : rgb(0x4a7a80)) << x;
         // The vertical seams of row band 1 (p = 1) fall where (x + 7) mod 23 = 22.
-        if ((x + 7) % 23 == 22) EXPECT_EQ(a.get(x, 6), rgb(0x24170e)) << x;
+        if ((x + 7) % 23 == 22) {
+            EXPECT_EQ(a.get(x, 6), rgb(0x24170e)) << x;
+        }
     }
     // Plank tops are lightened.
     int light = 0;
@@ -149,7 +151,8 @@ TEST(Icon, BackdropAtTheCornerThenTheScene) {
 }
 
 TEST(Icon, UnknownIdsDrawNothing) {
-    for (std::string_view id : {"", "chasse ", "CHASSE", "xyz", "pav", std::string_view("chasse\0", 7)}) {
+    const std::string_view ids[] = {"", "chasse ", "CHASSE", "xyz", "pav", std::string_view("chasse\0", 7)};
+    for (std::string_view id : ids) {
         Image im(100, 50);
         Canvas c(im);
         CardArt::icon(c, id, {10, 10, 70, 28}, 0.5);

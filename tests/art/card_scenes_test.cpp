@@ -138,7 +138,8 @@ TEST(Props, Layouts) {
 }
 
 TEST(Scenes, UnknownIdsDrawNothing) {
-    for (std::string_view id : {"", "xyz", "Chasse", "chasse ", "pav", "pav_noir", std::string_view("rhum\0", 5)}) {
+    const std::string_view ids[] = {"", "xyz", "Chasse", "chasse ", "pav", "pav_noir", std::string_view("rhum\0", 5)};
+    for (std::string_view id : ids) {
         RecordingSurface s;
         EXPECT_FALSE(S::draw(s, id, {0, 0, 70, 28}, 0.5)) << id;
         EXPECT_TRUE(s.calls.empty()) << id;
