@@ -1,6 +1,8 @@
 // A card's picture: the dithered backdrop of its family, baked once, and
 // the card's scene drawn live over it.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -51,6 +53,8 @@ constexpr Look LOOKS[3] = {
 
 // Larger than any picture the game draws; a hostile size makes no image.
 constexpr int MAX_SIDE = 1024;
+// Backdrops kept for the run, far more than the game's three.
+constexpr size_t BACKDROP_LIMIT = 24;
 
 Image make_backdrop(int f, int w, int h) {
     const Look& lk = LOOKS[f];
@@ -122,15 +126,23 @@ Image make_backdrop(int f, int w, int h) {
 }
 }  // namespace
 
-// Only the main thread draws cards: the backdrops are not guarded.
+// Only the main thread draws cards: the backdrops are not guarded. The game
+// asks for three (one size per family) and keeps them for the run; a caller
+// asking for many sizes must not grow memory without end, so past the
+// limit a new key lives in one spare slot, valid until the next such key.
 const Texture& CardArt::backdrop(int family, int w, int h) {
     static const Texture none;
     if (family < 0 || family > 2 || w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) return none;
-    static std::map<std::tuple<int, int, int>, Texture> backdrops;
-    const auto key = std::make_tuple(family, w, h);
-    auto it = backdrops.find(key);
-    if (it == backdrops.end()) it = backdrops.emplace(key, Texture(make_backdrop(family, w, h))).first;
-    return it->second;
+    using Key = std::tuple<int, int, int>;
+    static std::map<Key, Texture> backdrops;
+    static Key spare_key{-1, 0, 0};
+    static Texture spare;
+    const Key key{family, w, h};
+    if (auto it = backdrops.find(key); it != backdrops.end()) return it->second;
+    if (backdrops.size() < BACKDROP_LIMIT)
+        return backdrops.emplace(key, Texture(make_backdrop(family, w, h))).first->second;
+    if (spare_key != key) spare = Texture(make_backdrop(family, w, h)), spare_key = key;
+    return spare;
 }
 
 void CardArt::icon(DrawingSurface& c, std::string_view id, const Rect& r, double t) {

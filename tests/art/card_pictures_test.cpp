@@ -38,6 +38,21 @@ TEST(Backdrop, MadeOncePerFamilyAndSize) {
     EXPECT_EQ(CardArt::backdrop(1, 70, 28).id(), CardArt::backdrop(1, 70, 28).id());
 }
 
+TEST(Backdrop, ManySizesKeepTheGameOnesAndStayBounded) {
+    const uint64_t kept = CardArt::backdrop(1, 70, 28).id();
+    for (int w = 1; w <= 80; ++w) {
+        const Texture& t = CardArt::backdrop(w % 3, w, 9);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t.width(), w);
+        EXPECT_EQ(t.height(), 9);
+    }
+    EXPECT_EQ(CardArt::backdrop(1, 70, 28).id(), kept);
+    // A key past the limit is made once while it is the one asked for.
+    const uint64_t late = CardArt::backdrop(2, 333, 7).id();
+    EXPECT_EQ(CardArt::backdrop(2, 333, 7).id(), late);
+    EXPECT_EQ(CardArt::backdrop(2, 333, 7).width(), 333);
+}
+
 TEST(Backdrop, HostileKeysGiveAnEmptyTexture) {
     for (auto [f, w, h] : {std::tuple{-1, 70, 28}, {3, 70, 28}, {0, 0, 28}, {0, 70, -5}, {1, 1 << 20, 28}}) {
         const Texture& t = CardArt::backdrop(f, w, h);
@@ -129,9 +144,9 @@ TEST(Backdrop, VignetteDarkensOnlyTheOuterColumnsAndRows) {
 TEST(Backdrop, PinnedPictures) {
     // The details come from our own generator: the same places on every
     // machine and library. A change here must be a deliberate one.
-    EXPECT_EQ(digest(bd(0)), 0u);
-    EXPECT_EQ(digest(bd(1)), 0u);
-    EXPECT_EQ(digest(bd(2)), 0u);
+    EXPECT_EQ(digest(bd(0)), 1560400469436764016u);
+    EXPECT_EQ(digest(bd(1)), 13489655413066450156u);
+    EXPECT_EQ(digest(bd(2)), 1228258084852695709u);
 }
 
 TEST(Icon, BackdropAtTheCornerThenTheScene) {

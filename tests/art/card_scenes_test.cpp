@@ -58,10 +58,10 @@ TEST(Fig, StandingFigureParts) {
 
 TEST(Fig, HatsByNumber) {
     const Image bare = figure("stand", 1, -1, 0), wide = figure("stand", 1, 1, 0), cap = figure("stand", 1, 6, 0);
+    // Bare: the outline closes right over the head, nothing above it.
     EXPECT_EQ(bare.get(15, 4), px8(S::K));
     for (int x = 0; x < 30; ++x)
-        for (int y = 0; y < 20; ++y)
-            for (const Color& h : S::HATS) EXPECT_NE(bare.get(x, y), px8(h));
+        for (int y = 0; y < 4; ++y) EXPECT_EQ(bare.get(x, y).a, 0) << x << "," << y;
     for (int x = 12; x <= 18; ++x) EXPECT_EQ(wide.get(x, 4) == px8(S::HATS[1]), x >= 13 && x <= 17) << x;
     for (int x = 12; x <= 18; ++x) EXPECT_EQ(wide.get(x, 3) == px8(S::HATS[1]), x >= 14 && x <= 16) << x;
     // Hat numbers wrap modulo 4: 6 is the third cap.
@@ -147,16 +147,26 @@ TEST(Scenes, UnknownIdsDrawNothing) {
 }
 
 TEST(Scenes, EveryCardDrawsInsideItsRectangle) {
-    constexpr int M = 12;
+    // A wide opaque surround: any pixel a scene sets outside its rectangle,
+    // even a translucent one, changes it. The odd corner checks flooring.
+    constexpr int M = 40;
+    const Rgba8 ground{9, 8, 7, 255};
     for (const CardRecord& card : Cards::CARDS)
         for (double t : TIMES) {
-            const Image im = scene(card.id, t, M);
-            const Pixels ink = inked(im);
-            EXPECT_GT(ink.size(), 100u) << card.id;
-            for (auto [x, y] : ink) {
-                EXPECT_TRUE(x >= M && x < M + 70 && y >= M && y < M + 28)
-                    << card.id << " t " << t << " at " << x - M << "," << y - M;
-            }
+            Image im(70 + 2 * M, 28 + 2 * M);
+            for (int y = 0; y < im.height(); ++y)
+                for (int x = 0; x < im.width(); ++x) im.set(x, y, ground);
+            Canvas c(im);
+            ASSERT_TRUE(S::draw(c, card.id, {M + 0.7, M + 0.2, 70, 28}, t)) << card.id;
+            int inside = 0;
+            for (int y = 0; y < im.height(); ++y)
+                for (int x = 0; x < im.width(); ++x) {
+                    const bool in = x >= M && x < M + 70 && y >= M && y < M + 28;
+                    const bool changed = im.get(x, y) != ground;
+                    inside += in && changed;
+                    EXPECT_TRUE(in || !changed) << card.id << " t " << t << " at " << x - M << "," << y - M;
+                }
+            EXPECT_GT(inside, 100) << card.id;
         }
 }
 
