@@ -1,5 +1,6 @@
 // The 27 card scenes. Each is laid out in the picture's own pixels (sea line
 // 17, bottom 28, width 70) and keeps inside them: nothing is clipped.
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -223,14 +224,33 @@ void rouges(const P& p) {
     }
 }
 
-// A hole smashed in a hull: jagged dark gap with splinters at its rim.
+// A hole smashed in a hull: a ragged dark gap, splinters bristling at its rim.
 constexpr std::string_view HOLE[] = {
-    ".s.kk.s",  //
-    ".kkkkk.",  //
-    "kkkkkkk",  //
-    "skkkkk.",  //
-    "..kkk.s",
+    "..s..s..",  //
+    "s.kkkk.s",  //
+    ".kkkkkk.",  //
+    "skkkkkkk",  //
+    ".kkkkkks",  //
+    "s.kkkk..",  //
+    "...s..s.",
 };
+
+// Water gushing from a hole whose top-left is (hx, hy): it spills over the
+// lower lip, curves out and falls down the side into a splash at row 24.
+void gush(const P& p, double hx, double hy) {
+    const double top = hy + 4;
+    p.r(hx + 2, top, 5, 2, S::WATER);
+    for (double yy = top + 1; yy < 24; ++yy) {
+        const double off = std::floor(std::sqrt(yy - top) * 2.4);
+        p.r(hx + 5 + off, yy, 3, 1, S::WATER);
+        p.px(hx + 5 + off, yy, S::SAIL);
+    }
+    const double sx = hx + 6 + std::floor(std::sqrt(23 - top) * 2.4);
+    p.r(sx - 2, 24, 7, 1, S::SAIL);
+    p.px(sx - 3, 23, S::SAIL.at_alpha(0.8));
+    p.px(sx + 5, 23, S::SAIL.at_alpha(0.8));
+    p.r(sx - 4, 25, 11, 1, S::WATER.at_alpha(0.6));
+}
 
 void grace(const P& p) {
     static const SpriteColors hole_ink = {{'k', S::K}, {'s', S::WOOD_L}};
@@ -241,19 +261,12 @@ void grace(const P& p) {
     p.r(0, 7, 70, 2, S::WOOD_D);
     p.r(0, 7, 70, 1, S::WOOD_L);
     for (int k = 0; k < 3; ++k) p.r(0, 12 + 4 * k, 70, 1, side.darkened(0.35));
-    // Two holes pouring water into the sea below.
-    static constexpr int holes[2][2] = {{10, 13}, {47, 16}};
+    // Two holes below his rail, pouring water into the sea.
+    static constexpr int holes[2][2] = {{6, 10}, {45, 13}};
     for (const auto& h : holes) {
-        const double hx = h[0], hy = h[1];
-        p.sprite(hx, hy, HOLE, hole_ink);
-        p.r(hx + 2, hy + 3, 3, 2, S::WATER);
-        p.r(hx + 3, hy + 5, 2, 23 - hy - 5, S::WATER);
-        p.px(hx + 4, hy + 4, S::SAIL);
-        p.r(hx + 1, 23, 6, 1, S::SAIL);
-        p.r(hx - 1, 24, 10, 1, S::WATER.at_alpha(0.6));
+        p.sprite(h[0], h[1], HOLE, hole_ink);
+        gush(p, h[0], h[1]);
     }
-    p.r(20, 26, 8, 1, S::WATER.at_alpha(0.35));
-    p.r(58, 26, 7, 1, S::WATER.at_alpha(0.35));
     // The last ball strikes home: smoke dots behind it, a fiery streak, a
     // burst of splinters where it bites.
     for (int k = 0; k < 4; ++k) p.px(4 + 5 * k, 1 + k, S::SMOKE.at_alpha(0.8));
@@ -478,12 +491,13 @@ void filets(const P& p) {
 // ---- Aventure -----------------------------------------------------------
 
 void gaffe(const P& p) {
-    // The side of our boat at the left, a sailor in it hauling the hook.
-    p.r(0, 13, 22, 12, S::K);
-    p.r(0, 14, 20, 10, S::WOOD);
-    p.r(0, 14, 20, 1, S::WOOD_L);
-    p.r(0, 18, 20, 1, S::WOOD_D);
-    p.r(0, 21, 19, 1, S::WOOD_D);
+    // The side of our boat at the left, its bow curving in under the water
+    // line, a sailor in it hauling the hook.
+    for (int yy = 13; yy <= 24; ++yy) {
+        const double right = 21 - std::max(0, yy - 19);
+        p.r(0, yy, right + 1, 1, S::K);
+        if (yy > 13 && yy < 24) p.r(0, yy, right, 1, yy == 14 ? S::WOOD_L : yy == 18 || yy == 21 ? S::WOOD_D : S::WOOD);
+    }
     p.fig(11, 14, "pull", 1, 1, 0);
     p.line(15, 7, 37, 19, S::K);
     p.line(15, 8, 37, 20, S::WOOD_L);
@@ -491,11 +505,14 @@ void gaffe(const P& p) {
     p.chest(38, 19);
     p.r(36, 18, 3, 1, S::IRON_L);
     p.r(38, 19, 1, 2, S::IRON_L);
+    p.r(23, 19, 4, 1, S::WATER);
     p.r(30, 21, 4, 1, S::WATER);
     p.r(49, 20, 4, 1, S::WATER);
     p.r(44, 26, 6, 1, S::WATER.at_alpha(0.6));
-    p.coins(56, 23, 2);
     p.r(54, 26, 9, 1, S::WATER.at_alpha(0.6));
+    // Two coins slipped from the chest, sinking one after the other.
+    p.coins(53, 21, 1);
+    p.coins(58, 24, 1);
     p.px(61, 0, S::K);
     p.lantern(60, 3);
 }
@@ -646,6 +663,8 @@ void pav_or(const P& p) {
 
 void pav_rouge(const P& p) {
     flag_scene(p, "rouge");
+    // A broadside's smoke rolling up behind the flash.
+    p.puff(16, 8, 2);
     p.puff(10, 12, 4, true);
 }
 
