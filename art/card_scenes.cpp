@@ -90,6 +90,16 @@ void hammer(const P& p, double hx, double hy, bool up, int dir) {
     }
 }
 
+// A sailor struck down at (dx, feet): thrown on his back, his cap knocked
+// flying above him and a spark where the shot took him.
+void struck(const P& p, double dx, double feet, int dir, int shirt, int hat) {
+    p.fig(dx, feet, "fall", dir, shirt, hat);
+    const double hx = dx + 2;
+    p.r(hx - 2, feet - 12, 5, 3, S::K);
+    p.r(hx - 1, feet - 11, 3, 1, S::HATS[static_cast<size_t>(hat) % 4]);
+    p.px(dx - 2 * dir, feet - 6, S::FLASH);
+}
+
 // The phase of a figure at time t, as fig takes it.
 bool phase_on(double t) { return std::fmod(2 * t, 1.0) < 0.5; }
 
@@ -292,8 +302,8 @@ void mitraille(const P& p) {
         p.px(s[0], s[1], S::SHINE);
     }
     foe_deck(p, 47, 23, 21);
-    p.fig(53, 21, "stand", -1, 1, 1);
-    p.fig(61, 19, "fall", -1, 4, 0);
+    struck(p, 55, 19, -1, 4, 0);
+    p.fig(65, 21, "stand", -1, 1, 1);
 }
 
 void tir_pav(const P& p) {
@@ -468,7 +478,7 @@ void tireurs(const P& p) {
     static constexpr int dots[6][2] = {{28, 8}, {33, 9}, {38, 11}, {43, 13}, {47, 15}, {51, 17}};
     for (const auto& d : dots) p.px(d[0], d[1], WHITE_DOT);
     foe_deck(p, 42, 28, 21);
-    p.fig(56, 20, "fall", -1, 3, 0);
+    struck(p, 56, 20, -1, 3, 0);
     p.fig(64, 21, "stand", -1, 1, 2);
 }
 
