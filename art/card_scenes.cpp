@@ -388,7 +388,9 @@ void rhum(const P& p) {
 void solde(const P& p) {
     p.deck(0, 70, 24);
     p.chest(25, 17, true);
-    p.coins(39, 22, 5);
+    // The pay, piled three and two.
+    p.coins(39, 22, 3);
+    p.coins(41, 20, 2);
     p.fig(13, 24, "stand", 1, 2, 1);
     p.fig(56, 24, "cheer", -1, 1, 0);
     p.fig_at(64, 24, "cheer", -1, 4, 3, p.t + 0.25);
@@ -630,19 +632,31 @@ void cale(const P& p) {
     p.lantern(34, 3);
     p.px(35, 0, S::K);
     sack(p, 6);
-    p.coins(32, 21, 8);
+    // The heap: four, three and one on top.
+    p.coins(29, 22, 4);
+    p.coins(31, 20, 3);
+    p.coins(35, 18, 1);
     sack(p, 48);
     p.fig(63, 23, "carry", -1, 2, 3);
     p.crate(60, 6, 7, 5);
 }
 
 void plongeur(const P& p) {
-    // The wreck at the right: a broken plank and a spar.
-    p.line(51, 27, 61, 20, S::K);
-    p.line(52, 27, 62, 20, S::WOOD);
-    p.line(53, 27, 63, 20, S::WOOD_D);
-    p.line(57, 27, 68, 10, S::K);
-    p.line(58, 27, 69, 10, S::WOOD_L);
+    // The wreck at the right: a stove-in piece of hull on the bottom, its
+    // planks broken off ragged, and a spar rising out of it.
+    static constexpr int ragged[18] = {2, 3, 4, 6, 5, 7, 8, 7, 9, 8, 6, 7, 5, 6, 4, 4, 3, 2};
+    for (int i = 0; i < 18; ++i) {
+        const double cx = 52 + i, top = 28 - ragged[i];
+        p.r(cx, top, 1, 28 - top, S::K);
+        p.r(cx, top + 1, 1, 27 - top, S::WOOD);
+        for (double yy = 26; yy > top + 1; yy -= 3) p.px(cx, yy, S::WOOD_D);
+        if (i % 3 == 1) p.px(cx, top, S::WOOD_L);
+    }
+    p.line(57, 27, 66, 13, S::K);
+    p.line(58, 27, 67, 13, S::K);
+    p.line(58, 26, 66, 14, S::WOOD_L);
+    p.line(63, 18, 67, 20, S::K);
+    p.line(63, 19, 66, 20, S::WOOD);
     p.chest(37, 21, true);
     p.fig(20, 26, "swim", 1, 1, 0);
     p.px(26, 20, S::SAIL);
