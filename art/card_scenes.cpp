@@ -18,9 +18,6 @@ constexpr Color ROPE_L = Color::rgb(0xc8b080);  // stays, nets, planks, halyards
 constexpr Color FOE_HULL = Color::rgb(0x4a2a3a);
 constexpr Color TAR = Color::rgb(0x120e14);
 
-// Non-negative remainder of whole numbers.
-int64_t mod(int64_t a, int64_t n) { return ((a % n) + n) % n; }
-
 // The picture's surface with its top-left corner as origin: every scene
 // writes in picture pixels.
 struct P {
@@ -225,9 +222,11 @@ void rouges(const P& p) {
     p.r(38, 8, 3, 3, S::FIRE_D);
     p.px(39, 9, S::FLASH);
     p.far_ship(57, -1, true);
-    const auto step = static_cast<int64_t>(std::floor(8 * p.t));
+    // The step stays a real number: a clock however large must not overflow
+    // a whole-number conversion.
+    const double step = std::fmod(std::floor(8 * p.t), 3);
     for (int k = 0; k < 3; ++k) {
-        const double fh = 3 + static_cast<double>(mod(k + step, 3)), fx = 49 + 5 * k;
+        const double fh = 3 + std::fmod(std::fmod(k + step, 3) + 3, 3), fx = 49 + 5 * k;
         p.r(fx, 17 - fh, 2, fh, S::FIRE_D);
         p.r(fx, 17 - fh + 1, 1, fh - 1, S::FIRE);
         p.px(fx + (k % 2), 17 - fh, S::FLASH);

@@ -149,7 +149,8 @@ void CardScenes::far_ship(DrawingSurface& c, double x, double sea, int dir, cons
 
 void CardScenes::deck(DrawingSurface& c, const Rect& r, double y) {
     const double bottom = r.y + r.h;
-    if (!(bottom > y)) return;
+    // No deck is taller than the screen; a wild rectangle draws nothing.
+    if (!(bottom > y) || !std::isfinite(y) || bottom - y > 4096) return;
     Pal::r(c, r.x, y, r.w, bottom - y, WOOD);
     const auto seams = static_cast<int64_t>(std::floor((bottom - y) / 2));
     for (int64_t k = 0; k < seams; ++k) Pal::r(c, r.x, y + 1 + 2 * static_cast<double>(k), r.w, 1, WOOD_D);

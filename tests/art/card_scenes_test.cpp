@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "art/canvas.h"
@@ -31,7 +34,7 @@ Image figure(std::string_view pose, int dir, int hat, double t) {
 // Scenes that draw the same picture at every moment.
 constexpr std::string_view STATIC[] = {"chasse",   "fulgade",  "rames",   "grace", "mitraille",
                                        "double",   "abordage", "sabotage", "tireurs", "seaux"};
-const double TIMES[] = {0, 0.1, 0.25, 0.4, 0.55, 0.77, 1.3, 2.9, 7.45, 123.4, -0.3};
+const double TIMES[] = {0, 0.1, 0.25, 0.4, 0.55, 0.77, 1.3, 2.9, 7.45, 123.4, -0.3, 1e18, -1e18};
 
 TEST(Fig, StandingFigureParts) {
     const Image r = figure("stand", 1, 0, 0), l = figure("stand", -1, 0, 0);
@@ -198,5 +201,75 @@ TEST(Scenes, TheExactScenes) {
     EXPECT_EQ(scene("chanson", 0).get(59, 14), px8(S::GOLD));
     EXPECT_EQ(scene("chanson", 0.5).get(59, 14), px8(S::FIRE));
     EXPECT_EQ(scene("chanson", 0).get(14, 4 + 0), px8(S::SAIL));
+}
+TEST(Scenes, RedHotShotFlamesFlickerEightTimesASecond) {
+    // Flames 0 and 2 stand at columns 49 and 59; their right-hand column is
+    // all FIRE_D, as high as the flame.
+    auto height = [](const Image& im, int col) {
+        int n = 0;
+        for (int y = 0; y < 17; ++y) n += im.get(col, y) == px8(S::FIRE_D);
+        return n;
+    };
+    for (double t : {0.0, 0.125, 0.25, 0.3, 1000.0625}) {
+        const Image im = scene("rouges", t);
+        const auto step = static_cast<int>(std::floor(8 * t));
+        EXPECT_EQ(height(im, 50), 3 + step % 3) << t;
+        EXPECT_EQ(height(im, 60), 3 + (2 + step) % 3) << t;
+    }
+}
+
+// FNV-1a over the pixels, to pin a whole picture.
+uint64_t digest(const Image& im) {
+    uint64_t h = 1469598103934665603ULL;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const Rgba8 p = im.get(x, y);
+            for (uint8_t b : {p.r, p.g, p.b, p.a}) h = (h ^ b) * 1099511628211ULL;
+        }
+    return h;
+}
+
+TEST(Scenes, PinnedPictures) {
+    // Each scene as drawn and looked at, at t = 0.6 (the arms and lanterns
+    // in their second frame). A change here must be a deliberate one: the
+    // message gives the new value.
+    struct Pin {
+        std::string_view id;
+        uint64_t digest;
+    };
+    static const Pin pins[] = {
+        {"chasse", 11924985058822458979u},
+        {"rames", 17866401180605165124u},
+        {"mortier", 6870221082423146123u},
+        {"fulgade", 977281341309514668u},
+        {"rouges", 1534806997979668488u},
+        {"grace", 18389309411580360061u},
+        {"mitraille", 9784979290757610038u},
+        {"pav_rouge", 13775019409933424809u},
+        {"tir_pav", 18244665794157582933u},
+        {"double", 1016483812819012321u},
+        {"chanson", 9484372608530523143u},
+        {"rhum", 3885442024810657698u},
+        {"solde", 8714098137096270304u},
+        {"pavillon", 5655374253700199210u},
+        {"abordage", 8479297944076973368u},
+        {"sabotage", 2904422956722661118u},
+        {"tireurs", 13178218399103645438u},
+        {"filets", 1629637802671314628u},
+        {"gaffe", 10902669574277879384u},
+        {"charpentier", 5331806387433328344u},
+        {"seaux", 10104734864604570937u},
+        {"pompes", 12420696920843866116u},
+        {"calfats", 9463900269208321092u},
+        {"cale", 15240036600225877447u},
+        {"plongeur", 746876934548353905u},
+        {"contrebande", 11933447951643576969u},
+        {"pav_or", 11367416646874954583u},
+    };
+    ASSERT_EQ(std::size(pins), static_cast<size_t>(Cards::N_CARDS));
+    for (const Pin& pin : pins) {
+        const uint64_t d = digest(scene(pin.id, 0.6));
+        EXPECT_EQ(d, pin.digest) << "{\"" << pin.id << "\", " << d << "u},";
+    }
 }
 }  // namespace
