@@ -332,9 +332,11 @@ void double_charge(const P& p) {
     p.r(7, 17, 9, 1, S::WOOD_L);
     p.ball(17, 17);
     p.fig(5, 23, "pull", 1, 0, 2);
-    // Waiting at the right: two balls and a powder cartridge.
-    p.ball(43, 21);
-    p.ball(47, 21);
+    // Waiting at the right: two balls in their rack and a powder cartridge.
+    p.r(40, 20, 11, 3, S::K);
+    p.r(41, 21, 9, 1, S::WOOD_L);
+    p.ball(43, 20);
+    p.ball(47, 20);
     p.r(52, 15, 7, 8, S::K);
     p.r(53, 16, 5, 6, Color::rgb(0xc8b8a0));
     p.r(53, 18, 5, 1, Color::rgb(0xa85030));
