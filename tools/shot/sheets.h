@@ -16,8 +16,8 @@ struct Sheet {
 
 std::span<const Sheet> sheets();
 
+void sheet_scenes(Canvas& c);
 void sheet_font(Canvas& c);
 void sheet_palette(Canvas& c);
 void sheet_sailors(Canvas& c);
 void sheet_primitives(Canvas& c);
-void sheet_scenes(Canvas& c);
