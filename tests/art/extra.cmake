@@ -27,3 +27,8 @@ if(FULGADES_TOOLS AND PNG_FOUND)
     COMMAND sh -c "$<TARGET_FILE:shot> card fulgade x.png 0; test $? -eq 2")
   set_tests_properties(shot_card shot_card_unknown shot_card_bad_scale PROPERTIES LABELS art)
 endif()
+# The card pictures sheet renders too.
+if(FULGADES_TOOLS AND PNG_FOUND)
+  add_test(NAME shot_scenes COMMAND shot scenes ${CMAKE_CURRENT_BINARY_DIR}/shot_scenes.png 2)
+  set_tests_properties(shot_scenes PROPERTIES LABELS art)
+endif()

@@ -3,9 +3,10 @@
 #include <array>
 
 std::span<const Sheet> sheets() {
-    static const std::array<Sheet, 10> all = {{
-    static const std::array<Sheet, 10> all = {{
-    static const std::array<Sheet, 10> all = {{
+    static const std::array<Sheet, 11> all = {{
+    static const std::array<Sheet, 11> all = {{
+    static const std::array<Sheet, 11> all = {{
+    static const std::array<Sheet, 11> all = {{
         {"font", 640, 360, Color::rgb(0x1e1a26), sheet_font},
         {"palette", 640, 360, Color::rgb(0x1e1a26), sheet_palette},
         {"sailors", 640, 380, Color::rgb(0x6f9fc4), sheet_sailors},
@@ -16,6 +17,7 @@ std::span<const Sheet> sheets() {
         {"fx", 640, 552, Color::rgb(0x1e1a26), sheet_fx},
         {"cards", 640, 484, Color::rgb(0x1e1a26), sheet_cards},
         {"menu", 640, 360, Color::rgb(0x2e4a66), sheet_menu},
+        {"scenes", 640, 410, Color::rgb(0x1e1a26), sheet_scenes},
     }};
     return all;
 }

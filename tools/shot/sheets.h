@@ -16,6 +16,7 @@ struct Sheet {
 
 std::span<const Sheet> sheets();
 
+void sheet_scenes(Canvas& c);
 void sheet_font(Canvas& c);
 void sheet_palette(Canvas& c);
 void sheet_sailors(Canvas& c);
