@@ -4,28 +4,14 @@
 // wanted once the lists have grown to the scene's size).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "heap_count.h"
+
 
 #include "art/card_art.h"
 #include "art/fx.h"
 #include "art/pal.h"
 #include "art/screen.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-// Counting only: every allocation of the binary goes through here. Kept
-// out of line so the compiler pairs them as the one allocator they are.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,11 +47,11 @@ void BM_FxBusyFrame(benchmark::State& st) {
         // room already allocates nothing.
         fx.list = base.list;
         fx.parts = base.parts;
-        const long before = g_allocs.load(std::memory_order_relaxed);
+        const long before = heap_allocations();
         fx.update(1.0 / 60);
         fx.draw(screen.canvas(), 1.0);
         fx.draw_over(screen.canvas(), 1.0);
-        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        allocs += heap_allocations() - before;
         ++frames;
         benchmark::ClobberMemory();
     }

@@ -5,31 +5,14 @@
 // allocations per frame once the harbours are baked (it must be 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "heap_count.h"
+
 
 #include "art/pal.h"
 #include "art/screen.h"
 #include "art/sea_art.h"
 #include "rules/game_state.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose; an optimising compiler
-// that inlines them sees only the pairing of new with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,14 +55,14 @@ template <class Draw>
 void frames(benchmark::State& st, Draw draw) {
     draw(3.0);  // bakes the harbours
     double t = 3;
-    const long before = g_allocs.load();
+    const long before = heap_allocations();
     for (auto _ : st) {
         draw(t);
         t += 1.0 / 60;
         benchmark::ClobberMemory();
     }
     st.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocs.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(heap_allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 // What the frame budget is for: sky, far sea, harbours and near sea.

@@ -9,17 +9,15 @@
 #include "png_write.h"
 
 int cmd_backdrop(std::span<char* const> args);
+int cmd_fx_anim(std::span<char* const> args);
 
 std::span<const Command> commands() {
     // One line per mode; each mode lives in a file of its own.
-    static const std::array<Command, 1> all = {{
+    static const std::array<Command, 3> all = {{
         {"backdrop", "SEED CLOCK OUT.png", cmd_backdrop},
-    }};
-int cmd_fx_anim(std::span<char* const> args);
-    static const std::array<Command, 0> all = {
-        Command{"fx-anim", "KIND OUT_DIR", cmd_fx_anim},
-    };
+        {"fx-anim", "KIND OUT_DIR", cmd_fx_anim},
         {"card", "ID OUT.png [SCALE]", cmd_card},
+    }};
     return all;
 }
 

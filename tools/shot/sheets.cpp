@@ -4,9 +4,6 @@
 
 std::span<const Sheet> sheets() {
     static const std::array<Sheet, 11> all = {{
-    static const std::array<Sheet, 11> all = {{
-    static const std::array<Sheet, 11> all = {{
-    static const std::array<Sheet, 11> all = {{
         {"font", 640, 360, Color::rgb(0x1e1a26), sheet_font},
         {"palette", 640, 360, Color::rgb(0x1e1a26), sheet_palette},
         {"sailors", 640, 380, Color::rgb(0x6f9fc4), sheet_sailors},
