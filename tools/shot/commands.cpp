@@ -8,9 +8,13 @@
 
 #include "png_write.h"
 
+int shot_cmd_ship(std::span<char* const> args);
+
 std::span<const Command> commands() {
     // One line per mode; each mode lives in a file of its own.
-    static const std::array<Command, 0> all = {};
+    static const std::array<Command, 1> all = {{
+        {"ship", "RECORD.json OUT.png [SCALE]", shot_cmd_ship},
+    }};
     return all;
 }
 

@@ -20,3 +20,6 @@ void sheet_font(Canvas& c);
 void sheet_palette(Canvas& c);
 void sheet_sailors(Canvas& c);
 void sheet_primitives(Canvas& c);
+void sheet_ships(Canvas& c);
+void sheet_sails(Canvas& c);
+void sheet_flags(Canvas& c);
