@@ -163,8 +163,11 @@ void ShipArt::_deck_items(DrawingSurface& c, const ShipRecord& sh, int type) {
     }
     const int coins = clampi(sh.coins, 0, 9);
     for (int k = 0; k < coins; ++k) {
+        // Against the quarterdeck's break on the waist, for every type: measured
+        // from a fixed x the pile would sit on the galion's quarterdeck and
+        // straddle two deck levels on the frégate and the chébec.
         const int q = k / 4;
-        const double x = -37 - 2 * (k % 4) + q;
+        const double x = castle_x(type) + 2 + 2 * (k % 4) - q;
         Pal::r(c, x, deck_top(x, type) - 1 - q, 2, 1, k % 2 == 0 ? Pal::GOLD : Pal::GOLD_DARK);
     }
     Pal::sprite(c, -47, st - 6, WHEEL, wheel_colors());

@@ -95,7 +95,7 @@ void ship_crop(Canvas& c, const GameState& g, const ShipDrawOptions& opt, Rect s
 
 void sheet_ships(Canvas& c) {
     static constexpr std::string_view STATES[] = {"intact", "troué", "en feu", "démâté", "mât de fortune",
-                                                  "équipage complet", "sombre"};
+                                                  "équipage complet", "sombrant"};
     static constexpr std::string_view FLAGS[] = {"noir", "rouge", "or", ""};
     column_labels(c, STATES);
     for (int type = 0; type < ShipArt::N_TYPES; ++type) {
@@ -205,6 +205,7 @@ void sheet_flags(Canvas& c) {
     for (int f = 0; f < 6; ++f) {
         GameState g = fresh(f % 2 == 0 ? 0 : 1);
         g.ship(0).flag = f;
+        g.ship(0).masts = {0, 0, 0};  // no stay across the ensign
         ShipDrawOptions opt;
         opt.t = 0.3 * f;
         ship_crop(c, g, opt, {-72, -56, 28, 24}, {430 + 58.0 * (f % 6), 20}, 2);
