@@ -311,13 +311,17 @@ void ShipArt::_lateen(DrawingSurface& c, const ShipRecord& sh, int side, int m, 
 }
 
 void ShipArt::_shrouds(DrawingSurface& c, const ShipRecord& sh) {
+    const int type = type_of(sh);
     const Color rope = Pal::ROPE.at_alpha(0.9), ratline = Pal::ROPE.at_alpha(0.7);
     for (int m = 0; m < 3; ++m) {
         if (!standing(sh, m) || jury(sh, m)) continue;
         const double x = Geo::MAST_LX[static_cast<size_t>(m)], hy = hune_y(m);
-        const Vec2 a = {x - 9, -21}, b = {x - 2, hy + 2};
+        // Shrouds are made fast at the rail: a mast standing on a raised
+        // quarterdeck has them end on it, not down across the stern windows.
+        const double foot = std::min(-21.0, deck_top(x - 9, type) + 1);
+        const Vec2 a = {x - 9, foot}, b = {x - 2, hy + 2};
         Pal::line(c, a, b, rope);
-        Pal::line(c, {x - 6, -21}, {x - 1, hy + 2}, rope);
+        Pal::line(c, {x - 6, foot}, {x - 1, hy + 2}, rope);
         for (int i = 0; i < 7; ++i) {
             const double k = 0.15 + 0.12 * i;
             const Vec2 p = lerp(a, b, k);

@@ -127,9 +127,9 @@ public:
 
     // Small sprites other drawings share (the chests of the sea and the card
     // pictures, the rum barrels, the skull of the black cards).
-    static constexpr std::array<std::string_view, 4> CHEST = {".bbb.", "byyyb", "bbybb", "bbbbb"};
+    static constexpr std::array<std::string_view, 4> CHEST = {".bbb.", "bbybb", "byyyb", "bbybb"};
     static constexpr std::array<std::string_view, 5> BARREL = {".bb.", "kkkk", "bbbb", "kkkk", ".bb."};
-    static constexpr std::array<std::string_view, 5> SKULL = {".www.", "wkwkw", "wwwww", ".wkw.", ".w.w."};
+    static constexpr std::array<std::string_view, 5> SKULL = {".www.", "wwwww", "wkwkw", "wwwww", ".w.w."};
     static constexpr std::array<std::string_view, 5> WHEEL = {"k.k.k", ".kkk.", "kk.kk", ".kkk.", "k.k.k"};
     static const SpriteColors& chest_colors();   // "b" 6b3b1f, "y" Pal::GOLD
     static const SpriteColors& barrel_colors();  // "b" 8a5a2b, "k" Pal::IRON

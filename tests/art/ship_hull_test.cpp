@@ -179,9 +179,9 @@ TEST(ShipCargo, CoinsBarrelsChestsAndTheLongboat) {
             sh.figure = 4;  // the white bird: none of the cargo's colours
             sh.rum = k.rum, sh.coins = k.coins, sh.chests = k.chests;
             const CallLog log = log_ship(g);
-            // A barrel has eight stave pixels, a chest fourteen of wood.
+            // A barrel has eight stave pixels, a chest thirteen of wood.
             EXPECT_EQ(log.area(Color::rgb(0x8a5a2b)), 8 * k.want_barrels);
-            EXPECT_EQ(log.area(Color::rgb(0x6b3b1f)), 14 * k.want_chests);
+            EXPECT_EQ(log.area(Color::rgb(0x6b3b1f)), 13 * k.want_chests);
             // The coin pile lies on the waist against the quarterdeck's break.
             double coins = 0;
             for (const Color& gc : {Pal::GOLD, Pal::GOLD_DARK})

@@ -307,6 +307,21 @@ TEST(ShipMasts, JuryDamagedAndDown) {
     }
     EXPECT_TRUE(stump);
     EXPECT_FALSE(main_spar);
+    // Shrouds end at the rail of the deck their mast stands on: the aft mast's
+    // on a raised quarterdeck, never down across the stern windows.
+    for (int type = 0; type < ShipArt::N_TYPES; ++type) {
+        SCOPED_TRACE(type);
+        const CallLog all = log_ship(bare_ship(type));
+        const double aft_rail = ShipArt::stern_top(type) + 1;
+        double lowest_aft = -1e9, lowest_main = -1e9;
+        for (const Rect& r : all.rects(Pal::ROPE.at_alpha(0.9))) {
+            if (r.x < -40) lowest_aft = std::max(lowest_aft, r.y + r.h - 1);
+            if (r.x > -16 && r.x < -6) lowest_main = std::max(lowest_main, r.y + r.h - 1);
+        }
+        EXPECT_EQ(lowest_aft, std::min(-21.0, aft_rail));
+        EXPECT_EQ(lowest_main, -21);
+    }
+
     // No stay crosses a fallen main mast.
     for (const Rect& r : log.rects(Pal::ROPE.at_alpha(0.85)))
         EXPECT_FALSE(r.x > -38 && r.x < 30 && r.y < -100) << r.x << "," << r.y;
@@ -492,8 +507,8 @@ GameState reference(int type) {
 
 TEST(ShipDigest, ReferenceShips) {
     // A change to any of these pictures must be looked at and then pinned again.
-    const uint64_t want[] = {5152533103881243260ull, 15503290402281566771ull, 2014685184846462611ull,
-                             12947949542333266107ull};
+    const uint64_t want[] = {691058654326649043ull, 8578603399378360552ull, 14226641457646820321ull,
+                             16699743894873540880ull};
     for (int type = 0; type < ShipArt::N_TYPES; ++type) {
         const GameState g = reference(type);
         std::array<SailorEntry, 8> figs{};
