@@ -205,7 +205,10 @@ void ShipArt::_fires(DrawingSurface& c, const ShipRecord& sh, int type, double t
 }
 
 void ShipArt::_smoke(DrawingSurface& c, double cx, double base_y, int f, double t, double key) {
-    const int n = 3 + std::clamp(f, 0, 2);
+    // A fire burns at level 1 or 2; any other level would sink the smoke or
+    // turn its puffs inside out.
+    f = std::clamp(f, 0, 2);
+    const int n = 3 + f;
     for (int k = 0; k < n; ++k) {
         const double ph = frac(0.42 * t + static_cast<double>(k) / n + 0.137 * key);
         const double rise = ph * (26 + 6 * f);

@@ -89,7 +89,8 @@ Vec2 ShipArt::post_pos(const GameState& g, int side, int ci) {
     }
     int64_t wobble = (7 * (s.id % 11)) % 11;
     if (wobble < 0) wobble += 11;
-    const int cell = s.post == DECK ? clampi(s.index, 0, Geo::CELLS - 1) : 3;
+    // A gunner whose port is gone waits midships; every other post stands on its cell.
+    const int cell = s.post == GUN ? 3 : clampi(s.index, 0, Geo::CELLS - 1);
     const double x = Geo::cell_lx(cell) + static_cast<double>(wobble) - 5;
     return {x, deck_top(x, type) + 2};
 }

@@ -299,6 +299,8 @@ TEST(ShipPosts, WhereEachPostStands) {
         {-4, waist + 2},                           // a gunner without a port stands on deck
         {-46, -20 - 0.33 * 86},                    // a mast below 0 is mast 0
         {33, ShipArt::hune_y(2)},                  // above 2 is mast 2
+        {49 + 7 - 5, ShipArt::deck_top(51, 1) + 2},  // cell 1000 is the last cell; 7·23 mod 11 = 7
+        {-49 + 3 - 5, ShipArt::deck_top(-51, 1) + 2},  // an unknown post stands on its cell, as DECK
     };
     for (size_t i = 0; i < std::size(want); ++i) {
         const Vec2 p = ShipArt::post_pos(g, 0, static_cast<int>(i));

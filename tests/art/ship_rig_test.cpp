@@ -482,6 +482,33 @@ TEST(ShipHostile, NonsenseRecordDrawsSanely) {
     }
 }
 
+TEST(ShipFire, FlamesOfNoSizeDrawNothingAndNothingIsNaN) {
+    struct Case {
+        double width, height;
+        bool drawn;
+    };
+    const Case cases[] = {{0, 0, false}, {0, 10, false}, {1, 10, false}, {9, 0, false},  {NAN, 10, false},
+                          {9, INFINITY, false}, {-5, 10, false}, {9, 15, true}, {1e12, 10, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.width << " x " << k.height);
+        CallLog log;
+        ShipArt::_flames(log, 0, 0, k.width, k.height, 0.35, 3);
+        size_t flames = 0;
+        for (const CallLog::Call& c : log.calls) {
+            ASSERT_TRUE(std::isfinite(c.r.x) && std::isfinite(c.r.y) && std::isfinite(c.r.w) && std::isfinite(c.r.h));
+            flames += c.r.h > 1;
+        }
+        EXPECT_EQ(flames > 0, k.drawn);
+        EXPECT_LE(log.calls.size(), 4u * 200 + 3);
+    }
+    // Smoke of any level rises in three to five puffs.
+    for (int f : {-7, 0, 1, 2, 99}) {
+        CallLog log;
+        ShipArt::_smoke(log, 0, -30, f, 1.1, 2);
+        for (const CallLog::Call& c : log.calls) ASSERT_TRUE(std::isfinite(c.r.y) && c.r.y < -20) << f;
+    }
+}
+
 namespace {
 // The four reference ships: each type in a plight that shows most of its parts.
 GameState reference(int type) {

@@ -42,7 +42,9 @@ void man(ShipRecord& sh, int n) {
         const int gun = static_cast<int>(sh.ports.size());
         if (i < gun) s.post = GUN, s.index = i;
         else if (i == gun) s.post = HELM;
-        else if (i < gun + 4 && sh.masts[static_cast<size_t>(i - gun - 1)] > 0) s.post = RIG, s.index = i - gun - 1;
+        else if (i < gun + 4 && sh.masts[static_cast<size_t>(i - gun - 1)] > 0 &&
+                 !sh.jury[static_cast<size_t>(i - gun - 1)])  // a jury mast has no shrouds to climb
+            s.post = RIG, s.index = i - gun - 1;
         else if (i >= gun + 4 && i < gun + 7 && sh.masts[static_cast<size_t>(i - gun - 4)] > 0 &&
                  !sh.jury[static_cast<size_t>(i - gun - 4)])
             s.post = TOP, s.index = i - gun - 4;
@@ -100,7 +102,7 @@ void sheet_ships(Canvas& c) {
     column_labels(c, STATES);
     for (int type = 0; type < ShipArt::N_TYPES; ++type) {
         const double y = 18 + CELL_H * type;
-        sea(c, 0, y + WATER, 7 * CELL_W, CELL_H - WATER);
+        sea(c, 0, y + WATER, 7 * CELL_W + 8, CELL_H - WATER);
         for (int s = 0; s < 7; ++s) {
             GameState g = fresh(type);
             ShipRecord& sh = g.ship(0);
@@ -162,7 +164,7 @@ void sheet_sails(Canvas& c) {
     column_labels(c, STATES);
     for (int type = 0; type < ShipArt::N_TYPES; ++type) {
         const double y = 18 + CELL_H * type;
-        sea(c, 0, y + WATER, 7 * CELL_W, CELL_H - WATER);
+        sea(c, 0, y + WATER, 7 * CELL_W + 8, CELL_H - WATER);
         for (int s = 0; s < 7; ++s) {
             GameState g = fresh(type, 5);
             ShipRecord& sh = g.ship(0);
@@ -200,15 +202,18 @@ void sheet_flags(Canvas& c) {
         c.blit_region(Texture(std::move(im)), {200 + 72.0 * (row - 1), 20, 66, 51}, {0, 0, 22, 17});
         CardArt::text(c, {200 + 72.0 * (row - 1), 84}, st.id, LABEL);
     }
-    // The ensigns of the six flag colours, twice as large, at the stern.
+    // The ensigns of the six flag colours on their staff, three times as large.
     CardArt::text(c, {430, 12}, "enseignes", LABEL);
     for (int f = 0; f < 6; ++f) {
-        GameState g = fresh(f % 2 == 0 ? 0 : 1);
+        GameState g = fresh(0);
         g.ship(0).flag = f;
         g.ship(0).masts = {0, 0, 0};  // no stay across the ensign
         ShipDrawOptions opt;
         opt.t = 0.3 * f;
-        ship_crop(c, g, opt, {-72, -56, 28, 24}, {430 + 58.0 * (f % 6), 20}, 2);
+        const double st = ShipArt::stern_top(0);
+        const double x = 430 + 56.0 * (f % 6);
+        ship_crop(c, g, opt, {-72, st - 18, 14, 10}, {x, 24}, 3);
+        CardArt::text(c, {x + 16, 60}, std::to_string(f), LABEL);
     }
     // Hoisting: pav_h from 0 to 1, then the white flag replacing the ensign.
     CardArt::text(c, {6, 112}, "hisser : 0 · 0,25 · 0,5 · 0,75 · 1", LABEL);
