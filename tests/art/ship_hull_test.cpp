@@ -23,6 +23,12 @@ TEST(ShipProfile, TypesProfilesAndKeel) {
     EXPECT_EQ(ShipArt::type_of(g.ship(0)), 3);
     g.ship(0).type = -5;
     EXPECT_EQ(ShipArt::type_of(g.ship(0)), 0);
+    // Drawn as the type it is clamped to, rig and all.
+    const std::pair<int, int> same[] = {{7, 3}, {-5, 0}, {1 << 30, 3}};
+    for (const auto& [raw, type] : same) {
+        GameState a = bare_ship(raw), b = bare_ship(type);
+        EXPECT_EQ(image_digest(render_ship(a)), image_digest(render_ship(b))) << raw;
+    }
 
     struct Row {
         int type;
