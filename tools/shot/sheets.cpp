@@ -3,7 +3,7 @@
 #include <array>
 
 std::span<const Sheet> sheets() {
-    static const std::array<Sheet, 11> all = {{
+    static const std::array<Sheet, 14> all = {{
         {"font", 640, 360, Color::rgb(0x1e1a26), sheet_font},
         {"palette", 640, 360, Color::rgb(0x1e1a26), sheet_palette},
         {"sailors", 640, 380, Color::rgb(0x6f9fc4), sheet_sailors},
@@ -15,6 +15,9 @@ std::span<const Sheet> sheets() {
         {"cards", 640, 484, Color::rgb(0x1e1a26), sheet_cards},
         {"menu", 640, 360, Color::rgb(0x2e4a66), sheet_menu},
         {"scenes", 640, 410, Color::rgb(0x1e1a26), sheet_scenes},
+        {"ships", 1072, 708, Color::rgb(0x9cc4dc), sheet_ships},
+        {"sails", 1072, 708, Color::rgb(0x9cc4dc), sheet_sails},
+        {"flags", 780, 450, Color::rgb(0x9cc4dc), sheet_flags},
     }};
     return all;
 }

@@ -31,3 +31,6 @@ void draw_backdrop(Canvas& c, const GameState& g, double clock, double t, double
 void sheet_fx(Canvas& c);
 void sheet_cards(Canvas& c);
 void sheet_menu(Canvas& c);
+void sheet_ships(Canvas& c);
+void sheet_sails(Canvas& c);
+void sheet_flags(Canvas& c);
