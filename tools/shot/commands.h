@@ -16,6 +16,7 @@ struct Command {
 
 std::span<const Command> commands();
 
+int cmd_card(std::span<char* const> args);
 int cmd_portraits(std::span<char* const> args);
 int cmd_chart(std::span<char* const> args);
 
