@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
+
+#include "art/menu_art.h"
 
 namespace {
 
@@ -16,23 +17,6 @@ void rect(DrawingSurface& c, int x, int y, int w, int h, const Color& col) {
     c.fill_rect({static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
                  static_cast<double>(h)},
                 col);
-}
-
-// Row sprite at a scale: each run of one character is one rectangle, so a
-// face costs a couple of hundred fills rather than 576 squares.
-void sprite_rows(DrawingSurface& c, int x0, int y0, std::span<const std::string_view> rows,
-                 const SpriteColors& cols, int k) {
-    for (size_t j = 0; j < rows.size(); ++j) {
-        const std::string_view row = rows[j];
-        const int w = static_cast<int>(row.size());
-        for (int i = 0; i < w;) {
-            int e = i + 1;
-            while (e < w && row[e] == row[i]) ++e;
-            if (const Color* col = cols.find(row[i]))
-                rect(c, x0 + i * k, y0 + static_cast<int>(j) * k, (e - i) * k, k, *col);
-            i = e;
-        }
-    }
 }
 
 }  // namespace
@@ -600,11 +584,11 @@ void Portraits::portrait(DrawingSurface& c, int64_t i, double x, double y, int k
     const int64_t n = std::clamp<int64_t>(i, 0, COUNT - 1);
     const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
     const int size = SIZE * k;
-    rect(c, px - 4, py - 4, size + 8, size + 8, WOOD_INK);
+    rect(c, px - 4, py - 4, size + 8, size + 8, MenuArt::WOOD_INK);
     rect(c, px - 3, py - 3, size + 6, size + 6, FRAME_WOOD);
     rect(c, px - 3, py - 3, size + 6, 1, FRAME_LIT);
     rect(c, px - 1, py - 1, size + 2, size + 2, FRAME_GOLD);
     for (int j = 0; j < size; ++j)
         rect(c, px, py + j, size, 1, blend(DUSK_TOP, DUSK_LOW, static_cast<double>(j) / size));
-    sprite_rows(c, px, py, PORTRAITS[static_cast<size_t>(n)].rows, colours_of(n), k);
+    MenuArt::spr(c, px, py, PORTRAITS[static_cast<size_t>(n)].rows, colours_of(n), k);
 }

@@ -39,6 +39,4 @@ public:
     // at (x, y), each pixel a k × k square; the frame lies 4 pixels outside.
     // k below 1 draws nothing.
     static void portrait(DrawingSurface& c, int64_t i, double x, double y, int k = 2);
-
-    static constexpr Color WOOD_INK = Color::rgb(0x1c110a);
 };

@@ -1,10 +1,12 @@
 #include "art/sea_chart.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <numbers>
 
 #include "art/card_art.h"
+#include "art/menu_art.h"
 
 namespace {
 
@@ -20,23 +22,6 @@ void rect(DrawingSurface& c, int64_t x, int64_t y, int64_t w, int64_t h, const C
 
 int64_t whole(double v) { return static_cast<int64_t>(std::floor(std::clamp(v, -1e9, 1e9))); }
 
-// Row sprite at scale 1, each run of one character one rectangle.
-void sprite_rows(DrawingSurface& c, double x, double y, std::span<const std::string_view> rows,
-                 const SpriteColors& cols) {
-    const int64_t x0 = whole(x), y0 = whole(y);
-    for (size_t j = 0; j < rows.size(); ++j) {
-        const std::string_view row = rows[j];
-        for (size_t i = 0; i < row.size();) {
-            size_t e = i + 1;
-            while (e < row.size() && row[e] == row[i]) ++e;
-            if (const Color* col = cols.find(row[i]))
-                rect(c, x0 + static_cast<int64_t>(i), y0 + static_cast<int64_t>(j), static_cast<int64_t>(e - i), 1,
-                     *col);
-            i = e;
-        }
-    }
-}
-
 int64_t width_of(std::span<const std::string_view> rows) {
     size_t w = 0;
     for (std::string_view r : rows) w = std::max(w, r.size());
@@ -48,25 +33,6 @@ int64_t width_of(std::span<const std::string_view> rows) {
 
 // clang-format off
 // sprites begin
-const std::array<std::string_view, 17> SeaChart::COMPASS = {{
-    "........r........",
-    "........rR.......",
-    ".k......rR......k",
-    "..k....PrRP....k.",
-    "...k...PrRP...k..",
-    ".......rrRRP.....",
-    "......PrrRRP.....",
-    "......rrrRRR.....",
-    "kkkkkkkkoookkkkkk",
-    "......nnnNNN.....",
-    "......PnnNNP.....",
-    ".......nnNNP.....",
-    "...k...PnNP...k..",
-    "..k....PnNP....k.",
-    ".k......nN......k",
-    "........nN.......",
-    "........n........",
-}};
 const std::array<std::string_view, 9> SeaChart::SERPENT = {{
     "..kkk.......................",
     ".kgggk......kkkk.....kkkk...",
@@ -230,14 +196,6 @@ SeaChart::Rows SeaChart::place_rows(int64_t i) {
     return PLACES[static_cast<size_t>(std::clamp<int64_t>(i, 0, N_PLACES - 1))];
 }
 
-const SpriteColors& SeaChart::compass_cols() {
-    static const SpriteColors cols = {{'k', Color::rgb(0x4a3220)}, {'R', Color::rgb(0xa8321e)},
-                                      {'r', Color::rgb(0xd86a4a)}, {'N', Color::rgb(0x2a3a5a)},
-                                      {'n', Color::rgb(0x5a6a8a)}, {'P', Color::rgb(0xc2a878)},
-                                      {'o', Color::rgb(0xe8b923)}};
-    return cols;
-}
-
 const SpriteColors& SeaChart::serpent_cols() {
     static const SpriteColors cols = {{'k', Color::rgb(0x2a3a2a)}, {'g', Color::rgb(0x5a8a5a)},
                                       {'G', Color::rgb(0x3a6a3a)}, {'~', Color::rgb(0x6a8aa8)}};
@@ -261,6 +219,27 @@ const SpriteColors& SeaChart::place_cols() {
     return cols;
 }
 
+void SeaChart::chart(DrawingSurface& c, const Rect& r, double t, std::string_view title) {
+    (void)t;
+    if (!(r.w >= 1) || !(r.h >= 1)) return;
+    const int x = static_cast<int>(whole(r.x)), y = static_cast<int>(whole(r.y));
+    const int w = static_cast<int>(std::min(r.w, 4096.0)), h = static_cast<int>(std::min(r.h, 4096.0));
+    const auto draw = [&](DrawingSurface& s) {
+        MenuArt::paper_sheet(s, r, 7);
+        _chart_marks(s, r, title);
+    };
+    // Some five thousand little rectangles that never move: one texture,
+    // the paper's shadow included. The key holds all that changes it.
+    char key[192];
+    const int n = std::snprintf(key, sizeof key, "carte_%d_%d_%d_%d_%.*s", x, y, w, h,
+                                static_cast<int>(title.size()), title.data());
+    if (n < 0 || static_cast<size_t>(n) >= sizeof key) {
+        draw(c);
+        return;
+    }
+    MenuArt::baked(c, std::string_view(key, static_cast<size_t>(n)), {x, y, w + 3, h + 3}, draw);
+}
+
 void SeaChart::_chart_marks(DrawingSurface& c, const Rect& r, std::string_view title) {
     const int64_t x = whole(r.x), y = whole(r.y);
     const double w = r.w, h = r.h;
@@ -279,36 +258,37 @@ void SeaChart::_chart_marks(DrawingSurface& c, const Rect& r, std::string_view t
         rect(c, x + 6 + i, y + 5, 1, len, COAST);
         rect(c, x + 6 + i, y + 5 + len, 1, 1, COAST_SHADE);
     }
-    sprite_rows(c, static_cast<double>(x) + w - 46, static_cast<double>(y) + h - 30, COMPASS, compass_cols());
-    sprite_rows(c, static_cast<double>(x + 20), static_cast<double>(y) + h - 22, SERPENT, serpent_cols());
+    MenuArt::spr(c, static_cast<double>(x) + w - 46, static_cast<double>(y) + h - 30, MenuArt::COMPASS,
+                 MenuArt::compass_cols());
+    MenuArt::spr(c, static_cast<double>(x + 20), static_cast<double>(y) + h - 22, SERPENT, serpent_cols());
     static constexpr std::array<std::pair<int, int>, 5> SPOTS = {{{30, 60}, {250, 26}, {150, 210}, {330, 196}, {400, 30}}};
     for (size_t k = 0; k < SPOTS.size(); ++k) {
         const auto [sx, sy] = SPOTS[k];
         if (sx < w - 30 && sy < h - 20)
-            sprite_rows(c, static_cast<double>(x + sx), static_cast<double>(y + sy), island(static_cast<int64_t>(k)),
+            MenuArt::spr(c, static_cast<double>(x + sx), static_cast<double>(y + sy), island(static_cast<int64_t>(k)),
                         island_cols());
     }
     const double tw = CardArt::text_w(title);
     CardArt::text(c, {std::floor(static_cast<double>(x) + w / 2 - tw / 2), static_cast<double>(y + 16)}, title,
-                  CHART_INK);
+                  MenuArt::CHART_INK);
 }
 
 void SeaChart::place(DrawingSurface& c, int64_t i, Vec2 p) {
     const Rows rows = place_rows(i);
     const auto h = static_cast<double>(rows.size());
-    sprite_rows(c, p.x - static_cast<double>(width_of(rows) / 2), p.y - h + 9, rows, place_cols());
+    MenuArt::spr(c, p.x - static_cast<double>(width_of(rows) / 2), p.y - h + 9, rows, place_cols());
 }
 
 void SeaChart::islet(DrawingSurface& c, int64_t k, Vec2 p) {
     const Rows rows = island(k);
     const auto h = static_cast<double>(rows.size());
-    sprite_rows(c, p.x - static_cast<double>(width_of(rows) / 2), p.y - h + 6, rows, island_cols());
+    MenuArt::spr(c, p.x - static_cast<double>(width_of(rows) / 2), p.y - h + 6, rows, island_cols());
 }
 
 void SeaChart::chart_ship(DrawingSurface& c, Vec2 p, double t) {
-    static const SpriteColors cols = {{'k', CHART_INK}, {'w', Color::rgb(0xffffff)}, {'b', Color::rgb(0x8a5a34)}};
+    static const SpriteColors cols = {{'k', MenuArt::CHART_INK}, {'w', Color::rgb(0xffffff)}, {'b', Color::rgb(0x8a5a34)}};
     const double dy = std::isfinite(t) ? std::round(std::sin(2.4 * t)) : 0;
-    sprite_rows(c, p.x - 5, p.y - 7 + dy, CHART_SHIP, cols);
+    MenuArt::spr(c, p.x - 5, p.y - 7 + dy, CHART_SHIP, cols);
 }
 
 void SeaChart::dotted(DrawingSurface& c, Vec2 a, Vec2 b, const Color& col, bool on) {
@@ -327,6 +307,17 @@ void SeaChart::dotted(DrawingSurface& c, Vec2 a, Vec2 b, const Color& col, bool 
             rect(c, px, py, 1, 1, col);
         }
     }
+}
+
+void SeaChart::compass(DrawingSurface& c, double cx, double cy, int64_t have, double t) {
+    if (!std::isfinite(cx) || !std::isfinite(cy)) return;
+    const int x = static_cast<int>(std::round(std::clamp(cx, -1e6, 1e6)));
+    const int y = static_cast<int>(std::round(std::clamp(cy, -1e6, 1e6)));
+    char key[48];
+    const int n = std::snprintf(key, sizeof key, "boussole_%d_%d", x, y);
+    MenuArt::baked(c, std::string_view(key, static_cast<size_t>(n)), {x - 24, y - 24, 49, 49},
+                   [&](DrawingSurface& s) { _compass_dial(s, x, y); });
+    _compass_needles(c, x, y, have, t);
 }
 
 void SeaChart::_compass_dial(DrawingSurface& c, int cx, int cy) {

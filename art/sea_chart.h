@@ -16,21 +16,21 @@
 
 class SeaChart {
 public:
-    static constexpr Color CHART_INK = Color::rgb(0x4a3220);
     static constexpr int N_PLACES = 8;
     static constexpr int N_ISLANDS = 4;
 
     using Rows = std::span<const std::string_view>;
-    static const std::array<std::string_view, 17> COMPASS;
     static const std::array<std::string_view, 9> SERPENT;
     static const std::array<std::string_view, 8> CHART_SHIP;
     static Rows island(int64_t k);  // k taken modulo 4, never negative
     static Rows place_rows(int64_t i);  // i clamped to 0..7
-    static const SpriteColors& compass_cols();
     static const SpriteColors& serpent_cols();
     static const SpriteColors& island_cols();
     static const SpriteColors& place_cols();
 
+    // The chart's ground in r: its paper sheet and the marks on it, baked
+    // once per rectangle and title. t changes nothing.
+    static void chart(DrawingSurface& c, const Rect& r, double t, std::string_view title = "Mer des Huit Escales");
     // Everything the chart's ground holds above its paper sheet, in the
     // rectangle r: wave marks, coast, compass rose, serpent, the islands
     // that fit, and the title centred near the top.
@@ -44,6 +44,9 @@ public:
     // A dotted route from a to b: a 2 × 2 dot every 6 pixels when already
     // sailed (on), a single pixel every 9 otherwise.
     static void dotted(DrawingSurface& c, Vec2 a, Vec2 b, const Color& col, bool on = true);
+    // The story's round compass centred on (cx, cy) rounded to whole
+    // pixels: its dial baked once per position, the needle marks live.
+    static void compass(DrawingSurface& c, double cx, double cy, int64_t have, double t);
     // The round compass's dial (radius 22 with its rim) centred on (cx, cy).
     static void _compass_dial(DrawingSurface& c, int cx, int cy);
     // Its seven needle marks, the first `have` lit and glowing in a wave

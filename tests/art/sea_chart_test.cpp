@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "art/canvas.h"
+#include "art/menu_art.h"
 #include "art/sea_chart.h"
 #include "pixels.h"
 #include "recorder.h"
@@ -46,7 +47,6 @@ void expect_sprite(SeaChart::Rows rows, size_t w, size_t h, const SpriteColors& 
 }
 
 TEST(SeaChart, SpritesHaveTheirSizesAndOnlyKnownKeys) {
-    expect_sprite(SeaChart::COMPASS, 17, 17, SeaChart::compass_cols(), "compass");
     expect_sprite(SeaChart::SERPENT, 28, 9, SeaChart::serpent_cols(), "serpent");
     const SpriteColors ship = {{'k', WHITE}, {'w', WHITE}, {'b', WHITE}};
     expect_sprite(SeaChart::CHART_SHIP, 11, 8, ship, "ship");
@@ -223,5 +223,69 @@ TEST(SeaChart, MarksAreTheSameEveryTime) {
     EXPECT_EQ(rec.calls[0].c, Color::rgb(0x9a8a68));
     EXPECT_EQ(std::fmod(rec.calls[0].r.x, 1.0), 0);
     EXPECT_EQ(rec.calls[0].r.y, 16);
+}
+Image chart_image(bool bake) {
+    Image im(480, 270, Rgba8::of(Color::rgb(0x1e1a26)));
+    Canvas c(im);
+    MenuArt::bake_on = bake;
+    SeaChart::chart(c, {6, 6, 462, 250}, 0, "Mer des tempêtes");
+    MenuArt::bake_on = true;
+    return im;
+}
+
+// The baked chart is the chart: same paper, shadow, marks and title.
+TEST(SeaChart, BakedChartMatchesTheChartDrawnDirectly) {
+    MenuArt::clear_baked();
+    const Image direct = chart_image(false), baked = chart_image(true);
+    EXPECT_EQ(MenuArt::baked_count(), 1u);
+    EXPECT_TRUE(MenuArt::has_baked("carte_6_6_462_250_Mer des tempêtes"));
+    int diff = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x) diff += direct.get(x, y) != baked.get(x, y);
+    EXPECT_EQ(diff, 0);
+    // The shadow falls outside the sheet, and the title is in chart ink.
+    EXPECT_NE(baked.get(470, 100), rgb(0x1e1a26));
+    bool ink = false;
+    for (int y = 12; y < 24; ++y)
+        for (int x = 180; x < 300; ++x) ink |= baked.get(x, y) == rgb(0x4a3220);
+    EXPECT_TRUE(ink);
+    // Drawn again, it reuses its texture; another title is another bake.
+    chart_image(true);
+    EXPECT_EQ(MenuArt::baked_count(), 1u);
+    {
+        Image im(480, 270);
+        Canvas c(im);
+        SeaChart::chart(c, {6, 6, 462, 250}, 3.5);
+    }
+    EXPECT_TRUE(MenuArt::has_baked("carte_6_6_462_250_Mer des Huit Escales"));
+    EXPECT_EQ(MenuArt::baked_count(), 2u);
+    MenuArt::clear_baked();
+}
+
+TEST(SeaChart, CompassDialIsBakedAtItsRoundedCentreAndMarksDrawnLive) {
+    MenuArt::clear_baked();
+    Image im(60, 60), direct(60, 60);
+    {
+        Canvas c(im);
+        SeaChart::compass(c, 29.5, 30.2, 2, 0.3);
+        SeaChart::compass(c, 29.5, 30.2, 2, 0.3);
+    }
+    EXPECT_EQ(MenuArt::baked_count(), 1u);
+    EXPECT_TRUE(MenuArt::has_baked("boussole_30_30"));
+    {
+        Canvas c(direct);
+        SeaChart::_compass_dial(c, 30, 30);
+        SeaChart::_compass_needles(c, 30, 30, 2, 0.3);
+    }
+    int diff = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) diff += im.get(x, y) != direct.get(x, y);
+    EXPECT_EQ(diff, 0);
+    // Nowhere: nothing drawn, nothing baked.
+    RecordingSurface rec;
+    SeaChart::compass(rec, std::nan(""), 10, 7, 0);
+    EXPECT_TRUE(rec.calls.empty());
+    EXPECT_EQ(MenuArt::baked_count(), 1u);
+    MenuArt::clear_baked();
 }
 }  // namespace
