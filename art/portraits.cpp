@@ -580,9 +580,11 @@ SpriteColors Portraits::colours_of(int64_t i) {
 }
 
 void Portraits::portrait(DrawingSurface& c, int64_t i, double x, double y, int k) {
-    if (k < 1) return;
+    // A scale past the screen, or a corner nowhere, would only overflow.
+    if (k < 1 || k > 64 || !std::isfinite(x) || !std::isfinite(y)) return;
     const int64_t n = std::clamp<int64_t>(i, 0, COUNT - 1);
-    const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+    const int px = static_cast<int>(std::floor(std::clamp(x, -1e6, 1e6)));
+    const int py = static_cast<int>(std::floor(std::clamp(y, -1e6, 1e6)));
     const int size = SIZE * k;
     rect(c, px - 4, py - 4, size + 8, size + 8, MenuArt::WOOD_INK);
     rect(c, px - 3, py - 3, size + 6, size + 6, FRAME_WOOD);

@@ -37,6 +37,6 @@ public:
 
     // Portrait i (clamped to 0..COUNT-1) with the picture's top-left corner
     // at (x, y), each pixel a k × k square; the frame lies 4 pixels outside.
-    // k below 1 draws nothing.
+    // A scale outside 1..64 or a corner at no finite point draws nothing.
     static void portrait(DrawingSurface& c, int64_t i, double x, double y, int k = 2);
 };

@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr double MAX_SIDE = 4096;  // as the paper sheet's
 constexpr Color WAVE = Color::rgb(0x9a8a68);
 constexpr Color COAST = Color::rgb(0xc8a868);
 constexpr Color COAST_SHADE = Color::rgb(0x7a5a38);
@@ -20,7 +21,10 @@ void rect(DrawingSurface& c, int64_t x, int64_t y, int64_t w, int64_t h, const C
                 col);
 }
 
-int64_t whole(double v) { return static_cast<int64_t>(std::floor(std::clamp(v, -1e9, 1e9))); }
+int64_t whole(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<int64_t>(std::floor(std::clamp(v, -1e9, 1e9)));
+}
 
 int64_t width_of(std::span<const std::string_view> rows) {
     size_t w = 0;
@@ -223,10 +227,11 @@ void SeaChart::chart(DrawingSurface& c, const Rect& r, double t, std::string_vie
     (void)t;
     if (!(r.w >= 1) || !(r.h >= 1)) return;
     const int x = static_cast<int>(whole(r.x)), y = static_cast<int>(whole(r.y));
-    const int w = static_cast<int>(std::min(r.w, 4096.0)), h = static_cast<int>(std::min(r.h, 4096.0));
+    const int w = static_cast<int>(std::min(r.w, MAX_SIDE)), h = static_cast<int>(std::min(r.h, MAX_SIDE));
+    const Rect sheet{static_cast<double>(x), static_cast<double>(y), static_cast<double>(w), static_cast<double>(h)};
     const auto draw = [&](DrawingSurface& s) {
-        MenuArt::paper_sheet(s, r, 7);
-        _chart_marks(s, r, title);
+        MenuArt::paper_sheet(s, sheet, 7);
+        _chart_marks(s, sheet, title);
     };
     // Some five thousand little rectangles that never move: one texture,
     // the paper's shadow included. The key holds all that changes it.
@@ -242,7 +247,10 @@ void SeaChart::chart(DrawingSurface& c, const Rect& r, double t, std::string_vie
 
 void SeaChart::_chart_marks(DrawingSurface& c, const Rect& r, std::string_view title) {
     const int64_t x = whole(r.x), y = whole(r.y);
-    const double w = r.w, h = r.h;
+    // No sheet is larger than the paper's own limit; past it the waves
+    // would only count toward infinity.
+    const double w = std::min(r.w, MAX_SIDE), h = std::min(r.h, MAX_SIDE);
+    if (!(w > 0) || !(h > 0)) return;
     // Little waves in staggered rows, a few left out so the sea breathes.
     for (int64_t j = 10; j < h - 10; j += 9)
         for (int64_t i = 10 + 7 * ((j / 9) % 2); i < w - 16; i += 14) {

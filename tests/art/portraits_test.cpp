@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -105,8 +106,21 @@ TEST(Portraits, IndexIsClampedToTheTable) {
         EXPECT_EQ(digest(drawn(i, 1)), digest(drawn(as, 1))) << i;
 }
 
-TEST(Portraits, ScaleBelowOneDrawsNothing) {
-    for (int k : {0, -2}) {
+TEST(Portraits, ScaleOutOfRangeOrCornerNowhereDrawsNothing) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (auto [x, y] : {std::pair{std::nan(""), 10.0}, {10.0, inf}, {-inf, 0.0}}) {
+        RecordingSurface rec;
+        Portraits::portrait(rec, 2, x, y, 2);
+        EXPECT_TRUE(rec.calls.empty());
+    }
+    {
+        // Far off but finite: drawn where it is asked, without overflow.
+        RecordingSurface rec;
+        Portraits::portrait(rec, 2, 1e300, -1e300, 1);
+        ASSERT_FALSE(rec.calls.empty());
+        EXPECT_EQ(rec.calls[0].r.x, 1e6 - 4);
+    }
+    for (int k : {0, -2, 65, std::numeric_limits<int>::max()}) {
         RecordingSurface rec;
         Portraits::portrait(rec, 4, 10, 10, k);
         EXPECT_TRUE(rec.calls.empty()) << k;

@@ -128,6 +128,23 @@ TEST(SeaChart, DottedRouteToNowhereDrawsNothing) {
     }
 }
 
+// Coordinates from nowhere draw nothing or stay finite; nothing overflows.
+TEST(SeaChart, HostileCoordinatesAreSurvived) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    for (double v : {nan, inf, -inf, 1e300, -1e300}) {
+        RecordingSurface rec;
+        SeaChart::place(rec, 3, {v, v});
+        SeaChart::islet(rec, 2, {v, 5});
+        SeaChart::chart_ship(rec, {5, v}, v);
+        SeaChart::compass(rec, v, v, 7, v);
+        SeaChart::_compass_needles(rec, 30, 30, 7, v);
+        SeaChart::_chart_marks(rec, {v, v, 300, 240}, "Mer");
+        SeaChart::chart(rec, {v, 0, v, v}, 0);
+        for (const auto& k : rec.calls) EXPECT_TRUE(std::isfinite(k.r.x) && std::isfinite(k.r.y)) << v;
+    }
+    MenuArt::clear_baked();
+}
+
 Image dial(int have, double t = 0) {
     Image im(60, 60);
     Canvas c(im);
