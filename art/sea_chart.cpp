@@ -108,12 +108,12 @@ const std::array<std::string_view, 9> PLACE0 = {{
     ".TTssssssssssssssssTT.tT",
 }};
 const std::array<std::string_view, 6> PLACE1 = {{
-    "...kk.......kk....kk....",
-    "..krRk..k..krRk..krrk...",
-    ".krrrRkkrk.krrRkkrrrRk..",
-    "wkrrrRkrRkwkrrrRkrrrRkw.",
-    "wwkkkkwkkwwwkkkkwkkkkww.",
-    ".ww..www..wwww..www..ww.",
+    ".k.....k.....k.....k....",
+    "krk.k.krk.k.krk.k.krk...",
+    "krRkrkkrRkrkkrRkrkkrRkww",
+    "wkkkkkwkkkkkwkkkkkwkkkww",
+    "ww.www.www.www.www.www.w",
+    ".w...w...w...w...w...w..",
 }};
 const std::array<std::string_view, 7> PLACE2 = {{
     "..ffff......fffff.......",
@@ -163,14 +163,14 @@ const std::array<std::string_view, 9> PLACE5 = {{
     ".b..b...b.......b...b...",
 }};
 const std::array<std::string_view, 8> PLACE6 = {{
-    "..kkkk............kkkk..",
-    ".khhhhk..........khhhhk.",
-    "khhhhRk..........khhRhhk",
-    "khhhRRk..nnnnnn..kRRhhhk",
-    "khhRRk...........kRRhhhk",
-    "khhRRk..nnnnnnnn..kRRhhk",
-    "khRRRk...........kRRRhhk",
-    "kkkkkk..nnnnnnnn..kkkkkk",
+    "..k.kk............kk.k..",
+    ".khkhhk..........khhkhk.",
+    ".khhhhRk........kRhhhhk.",
+    "khhhhRRk........kRRhhhhk",
+    "khhhRRk..nn.nn...kRRhhhk",
+    "khhhRRRk........kRRRhhhk",
+    "khhRRRk..nnn.nnn.kRRRhhk",
+    "kkkkkkk..........kkkkkkk",
 }};
 const std::array<std::string_view, 12> PLACE7 = {{
     "..........yyyy..........",
@@ -180,11 +180,11 @@ const std::array<std::string_view, 12> PLACE7 = {{
     "..........yyy...........",
     ".........yy.............",
     "........y...............",
-    "....nnnnnnnnnnnnnnn.....",
-    "..nnn...........nnnnn...",
-    ".nn...nnnnnnnnn....nnn..",
-    "..nnn....nn....nnnnnn...",
-    "....nnnnnnnnnnnnnn......",
+    ".....nnnnnnnnnnnnn......",
+    "..nnn.............nnn...",
+    ".n...nnnnnnnnnn......n..",
+    ".n..n....nnn....nn..n...",
+    "..nn.nnnn...nnnn..nn....",
 }};
 const std::array<std::span<const std::string_view>, 8> PLACES = {PLACE0, PLACE1, PLACE2, PLACE3, PLACE4, PLACE5, PLACE6, PLACE7};
 }  // namespace
