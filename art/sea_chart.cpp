@@ -108,12 +108,12 @@ const std::array<std::string_view, 9> PLACE0 = {{
     ".TTssssssssssssssssTT.tT",
 }};
 const std::array<std::string_view, 6> PLACE1 = {{
-    ".k.....k.....k.....k....",
-    "krk.k.krk.k.krk.k.krk...",
-    "krRkrkkrRkrkkrRkrkkrRkww",
-    "wkkkkkwkkkkkwkkkkkwkkkww",
-    "ww.www.www.www.www.www.w",
-    ".w...w...w...w...w...w..",
+    "...kk.......kk....kk....",
+    "..krRk..k..krRk..krrk...",
+    ".krrrRkkrk.krrRkkrrrRk.k",
+    "wkrrrRkrRkwkrrrRkrrrRkwR",
+    "wwkkkkwkkwwwkkkkwkkkkwww",
+    ".ww..www..wwww..www..ww.",
 }};
 const std::array<std::string_view, 7> PLACE2 = {{
     "..ffff......fffff.......",
