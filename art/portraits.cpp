@@ -513,9 +513,9 @@ const std::array<Portraits::Face, Portraits::COUNT> Portraits::PORTRAITS = {{
     // 17: Tonnerre
     {{{{'r', 0xc03a2a}, {'R', 0x7a2018}, {'h', 0x2a1a12}, {'d', 0x6a5a54}, {'b', 0x6a6a7a}, {'B', 0x44444f}, {'c', 0xd89a7a}}},
      {{
-         "........................",
-         "........kkkkkkk.........",
-         "......kkrrrrrrrkk.......",
+         "........k..k..k.........",
+         ".......krkkrkkrk........",
+         "......krrRrrrRrrrk......",
          ".....krrrRrrrrRrrk......",
          "....krrRrrrrrRrrrrk.....",
          "....krRrrRrrrrrRrrrkkk..",
