@@ -229,6 +229,23 @@ TEST(SeaChart, IslandsThatDoNotFitAreLeftOut) {
     }
 }
 
+// The title sits centred on the chart, its baseline 16 below the top.
+TEST(SeaChart, TitleIsCentredNearTheTop) {
+    for (auto [x, w] : {std::pair{6, 462}, std::pair{40, 300}}) {
+        Image im(520, 270);
+        Canvas c(im);
+        SeaChart::_chart_marks(c, {static_cast<double>(x), 6, static_cast<double>(w), 250}, "Mer des Huit Escales");
+        int x0 = 9999, x1 = -1, y1 = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int px = 0; px < im.width(); ++px)
+                if (im.get(px, y) == rgb(0x4a3220)) x0 = std::min(x0, px), x1 = std::max(x1, px), y1 = std::max(y1, y);
+        ASSERT_GE(x1, 0) << w;
+        EXPECT_NEAR((x0 + x1 + 1) / 2.0, x + w / 2.0, 1.5) << w;
+        EXPECT_LE(y1, 6 + 16 + 3) << w;  // descenders at most
+        EXPECT_GE(y1, 6 + 12) << w;
+    }
+}
+
 TEST(SeaChart, MarksAreTheSameEveryTime) {
     const auto draw = [](RecordingSurface& c) { SeaChart::_chart_marks(c, {6.7, 6.2, 462, 250}, ""); };
     const auto a = calls_of(draw), b = calls_of(draw);
