@@ -498,7 +498,7 @@ const std::array<Portraits::Face, Portraits::COUNT> Portraits::PORTRAITS = {{
          "....kSssoossssoossSk....",
          ".....kssssssSsssssSk....",
          ".....kstsssSSsssstSk....",
-         ".....ksssssssssssSk.....",
+         ".....kssssmssssmsSk.....",
          "......kssssmmmmssSk.....",
          "......ksssssssssSk......",
          ".......kSsssssssk.......",
