@@ -7,7 +7,7 @@
 
 #include "modes/campaign.h"
 #include "rules/cards.h"
-#include "rules/game_state.h"
+#include "rules/game_state_json.h"
 #include "rules/ship_types.h"
 
 using nlohmann::ordered_json;

@@ -1,7 +1,10 @@
 // arena: headless matches between computer captains (a developer tool).
 //   arena --levels A,B --games N [--seed S] [--ai-seed K] [--paired] [--jobs J]
 //   arena --show SEED [--first F]
-//   arena --trace SEED --levels A,B [--ai-seed K] [--first F]
+//   arena --trace SEED --levels A,B [--ai-seed K] [--first F] [--json]
+// With --json the trace is one JSON object per line: per action
+// {"clock", "side", "action" (the record as Ai::apply takes it), "sig"}, then
+// {"winner", "end_reason", "clock"} for the end (winner -1: unfinished).
 // A level is 0, 1, 2, or "random" (uniformly random legal play, tool only).
 #include <algorithm>
 #include <atomic>
@@ -15,8 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "rules/ai.h"
-#include "rules/game_state.h"
+#include "rules/game_state_json.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ struct Options {
     std::int64_t seed = 1;
     std::optional<std::uint64_t> ai_seed;
     bool paired = false;
+    bool json = false;
     int jobs = 1;
 };
 
@@ -40,7 +43,7 @@ struct Options {
                  "arena: %s\n"
                  "usage: arena --levels A,B --games N [--seed S] [--ai-seed K] [--paired] [--jobs J]\n"
                  "       arena --show SEED [--first F]\n"
-                 "       arena --trace SEED --levels A,B [--ai-seed K] [--first F]\n"
+                 "       arena --trace SEED --levels A,B [--ai-seed K] [--first F] [--json]\n"
                  "levels: 0, 1, 2 or random\n",
                  why);
     std::exit(2);
@@ -77,6 +80,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--seed") o.seed = to_int(value(), "bad --seed");
         else if (a == "--ai-seed") o.ai_seed = static_cast<std::uint64_t>(to_int(value(), "bad --ai-seed"));
         else if (a == "--paired") o.paired = true;
+        else if (a == "--json") o.json = true;
         else if (a == "--jobs") o.jobs = static_cast<int>(std::clamp<std::int64_t>(to_int(value(), "bad --jobs"), 1, 64));
         else if (a == "--levels") {
             const std::string v = value();
@@ -182,8 +186,31 @@ std::string padded(const std::string& s, std::size_t width) {
     return chars >= width ? s : s + std::string(width - chars, ' ');
 }
 
+// The same match as the plain trace, as JSON lines for other tools to read.
+int run_json_trace(const Options& o) {
+    AiRandom rnd = o.ai_seed ? AiRandom(*o.ai_seed) : AiRandom();
+    GameState g = GameState::new_game(*o.trace, o.first);
+    const std::array<int, 2> levels{o.level_a, o.level_b};
+    while (g.winner < 0 && g.clock < MAX_HALF_TURNS) {
+        const int side = g.current;
+        const std::int64_t clock = g.clock;
+        ActionRecord a = decide(g, levels[side], rnd);
+        if (!Ai::apply(g, side, a)) {
+            std::fprintf(stderr, "IA : coup refusé, elle passe\n");
+            a = ActionRecord::pass();
+            if (!Ai::apply(g, side, a)) break;
+        }
+        const nlohmann::ordered_json line = {{"clock", clock}, {"side", side}, {"action", a.to_json()}, {"sig", g.signature()}};
+        std::printf("%s\n", line.dump().c_str());
+    }
+    const nlohmann::ordered_json end = {{"winner", g.winner}, {"end_reason", std::string(g.end_reason)}, {"clock", g.clock}};
+    std::printf("%s\n", end.dump().c_str());
+    return 0;
+}
+
 int run_trace(const Options& o) {
     if (!o.have_levels) usage("--trace needs --levels A,B");
+    if (o.json) return run_json_trace(o);
     AiRandom rnd = o.ai_seed ? AiRandom(*o.ai_seed) : AiRandom();
     GameState g = GameState::new_game(*o.trace, o.first);
     const std::array<int, 2> levels{o.level_a, o.level_b};
