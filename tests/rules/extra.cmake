@@ -14,5 +14,5 @@ if(FULGADES_TOOLS)
   # One JSON object per action, the record as the rules take it, then the end.
   add_test(NAME arena_trace_json COMMAND arena --trace 1 --levels 2,1 --ai-seed 2 --json)
   set_tests_properties(arena_trace_json PROPERTIES LABELS rules PASS_REGULAR_EXPRESSION
-    "^{\"clock\":0,\"side\":0,\"action\":{\"kind\":\"(play\",\"hi\":[0-9]+|pass)\",\"keep\":\\[[0-9,]*\\]},\"sig\":\"[0-9a-f]+\"}\n.*\n{\"winner\":[01],\"end_reason\":\"(coule|butin)\",\"clock\":[0-9]+}\n$")
+    "^{\"clock\":0,\"side\":0,\"action\":{\"kind\":\"(play\",\"hi\":[0-9]+|pass\"),\"keep\":\\[[0-9,]*\\]},\"sig\":\"[0-9a-f]+\"}\n.*\n{\"winner\":[01],\"end_reason\":\"(coule|butin)\",\"clock\":[0-9]+}\n$")
 endif()
