@@ -35,6 +35,12 @@ const char* const TXT_HOST_LEFT = "L'hôte a fermé la partie.";
 constexpr std::size_t MAX_UNSENT = 256 * 1024;
 // Bounds the bytes taken in one frame, so a flood cannot stall the frame loop.
 constexpr int READS_PER_POLL = 16;
+// Bounds the frames handled in one frame of the game: a flood of tiny valid
+// messages waits for the next frames instead of stretching this one.
+constexpr int FRAMES_PER_POLL = 64;
+// Connections a host holds while they have not greeted it yet: enough that a
+// stray connection never keeps a real player out, few enough to cost nothing.
+constexpr std::size_t MAX_CANDIDATES = 4;
 
 std::string trim_blanks(const std::string& s) {
     const char* blanks = " \t\n\r\f\v";
@@ -64,7 +70,7 @@ struct Net::Impl {
     };
 
     std::optional<tcp::acceptor> acceptor;  // only on a host link
-    std::optional<tcp::socket> sock;        // the other player, or a stranger not yet greeted
+    std::optional<tcp::socket> sock;        // the other player (on a host, only once greeted)
     Phase phase = Phase::idle;
     bool open = false;
     bool hosting = false;
@@ -76,10 +82,20 @@ struct Net::Impl {
     std::vector<std::uint8_t> out;
     std::size_t out_off = 0;
     std::array<std::uint8_t, 4096> rx{};
+    std::size_t rx_at = 0, rx_len = 0;  // rx[rx_at, rx_len): read but not handled yet
     static constexpr std::size_t GREETING_FRAME_SIZE = NetWire::HEADER + sizeof NetWire::GREETING;
     std::size_t greeted = 0;  // bytes of the peer's greeting seen so far
     std::vector<Event> events, delivering;
     bool polling = false;
+
+    // On a host: connections that have not sent the whole greeting yet. The
+    // first to finish it takes the seat; the others are then turned away.
+    struct Candidate {
+        tcp::socket s;
+        std::size_t greeted = 0;
+        Clock::time_point deadline;
+    };
+    std::vector<Candidate> candidates;
 
     struct Lingering {
         tcp::socket s;
@@ -90,8 +106,9 @@ struct Net::Impl {
 
     Impl(Net& n, Timing t) : net(n), timing(t) {
         out.reserve(4096);
-        events.reserve(16);
-        delivering.reserve(16);
+        events.reserve(FRAMES_PER_POLL + 16);
+        delivering.reserve(FRAMES_PER_POLL + 16);
+        candidates.reserve(MAX_CANDIDATES);
     }
 
     void push(Ev kind, Json msg = nullptr) { events.push_back(Event{kind, gen, std::move(msg)}); }
@@ -102,6 +119,7 @@ struct Net::Impl {
         phase = Phase::idle;
         close_gen = 0;
         reader.reset();
+        rx_at = rx_len = 0;
         out.clear();
         out_off = 0;
     }
@@ -116,6 +134,7 @@ struct Net::Impl {
         last_rx = last_tx = now;
         greeted = 0;
         reader.reset();
+        rx_at = rx_len = 0;
         out.clear();
         out_off = 0;
     }
@@ -129,6 +148,7 @@ struct Net::Impl {
         phase = Phase::idle;
         greeted = 0;
         reader.reset();
+        rx_at = rx_len = 0;
         out.clear();
         out_off = 0;
     }
@@ -223,6 +243,9 @@ struct Net::Impl {
         flush();
     }
 
+    // A host seats only a connection that has greeted it: until then it is a
+    // candidate, and a stray one (a scanner, a browser, a silent program) never
+    // keeps the seat from a real player.
     void accept_all(Clock::time_point now) {
         for (int k = 0; k < 8; ++k) {
             tcp::socket s(io);
@@ -233,25 +256,69 @@ struct Net::Impl {
                 s.close(ec);  // one player at a time: anyone else is turned away
                 continue;
             }
-            take_socket(std::move(s), Phase::greeting, now);
+            if (candidates.size() == MAX_CANDIDATES) {
+                // A new connection replaces the oldest one still silent; when all
+                // have begun greeting, the newcomer is the one turned away.
+                auto silent = std::find_if(candidates.begin(), candidates.end(),
+                                           [](const Candidate& c) { return c.greeted == 0; });
+                if (silent == candidates.end()) {
+                    s.close(ec);
+                    continue;
+                }
+                silent->s.close(ec);
+                candidates.erase(silent);
+            }
+            s.non_blocking(true, ec);
+            candidates.push_back(Candidate{std::move(s), 0, now + timing.connect_timeout});
         }
     }
 
-    // The first bytes from the other end must be exactly a greeting frame; the
-    // first one that differs shows it is not one of ours (a browser, a scanner).
-    bool take_greeting(const std::uint8_t*& p, std::size_t& n, Clock::time_point now) {
-        static constexpr std::array<std::uint8_t, GREETING_FRAME_SIZE> expected = [] {
-            std::array<std::uint8_t, GREETING_FRAME_SIZE> e{NetWire::GREET, 0, 0, sizeof NetWire::GREETING};
-            std::copy(std::begin(NetWire::GREETING), std::end(NetWire::GREETING), e.begin() + NetWire::HEADER);
-            return e;
-        }();
-        while (n > 0 && greeted < expected.size()) {
-            if (*p != expected[greeted]) return false;
-            ++greeted;
-            ++p;
-            --n;
+    static constexpr std::array<std::uint8_t, GREETING_FRAME_SIZE> EXPECTED_GREETING = [] {
+        std::array<std::uint8_t, GREETING_FRAME_SIZE> e{NetWire::GREET, 0, 0, sizeof NetWire::GREETING};
+        std::copy(std::begin(NetWire::GREETING), std::end(NetWire::GREETING), e.begin() + NetWire::HEADER);
+        return e;
+    }();
+
+    // Reads each candidate's greeting, never past it (what follows is the
+    // player's, read once seated). The first to finish takes the seat.
+    void greet_candidates(Clock::time_point now) {
+        std::erase_if(candidates, [&](Candidate& c) {
+            if (sock) return true;  // the seat was just taken: turned away
+            asio::error_code ec;
+            std::array<std::uint8_t, GREETING_FRAME_SIZE> got{};
+            std::size_t n = c.s.read_some(asio::buffer(got.data(), GREETING_FRAME_SIZE - c.greeted), ec);
+            if (would_block(ec)) return now >= c.deadline;
+            if (ec) return true;
+            for (std::size_t k = 0; k < n; ++k, ++c.greeted) {
+                if (got[k] != EXPECTED_GREETING[c.greeted]) return true;  // not one of ours
+            }
+            if (c.greeted < GREETING_FRAME_SIZE) return now >= c.deadline;
+            take_socket(std::move(c.s), Phase::live, now);
+            queue_frame(NetWire::GREET, NetWire::GREETING, now);
+            push(Ev::connected);
+            return true;
+        });
+        // Those turned away before the seat was taken in this same pass.
+        if (sock) drop_candidates();
+    }
+
+    void drop_candidates() {
+        for (Candidate& c : candidates) {
+            asio::error_code ec;
+            c.s.close(ec);
         }
-        if (greeted == expected.size()) {
+        candidates.clear();
+    }
+
+    // The first bytes from the host must be exactly a greeting frame; the
+    // first one that differs shows it is not one of ours.
+    bool take_greeting(Clock::time_point now) {
+        while (rx_at < rx_len && greeted < GREETING_FRAME_SIZE) {
+            if (rx[rx_at] != EXPECTED_GREETING[greeted]) return false;
+            ++greeted;
+            ++rx_at;
+        }
+        if (greeted == GREETING_FRAME_SIZE) {
             if (hosting) queue_frame(NetWire::GREET, NetWire::GREETING, now);
             phase = Phase::live;
             push(Ev::connected);
@@ -266,29 +333,38 @@ struct Net::Impl {
         if (NetWire::decode(payload, msg) && msg.is_object()) push(Ev::message, std::move(msg));
     }
 
+    // Handles at most FRAMES_PER_POLL frames; bytes read past them wait in rx
+    // for the next poll, and nothing more is read from the socket meanwhile.
     void read_all(Clock::time_point now) {
+        int frames = 0;
+        bool drained = false;  // the last read took all the socket had
         for (int k = 0; k < READS_PER_POLL && sock && phase != Phase::connecting; ++k) {
-            asio::error_code ec;
-            std::size_t n = sock->read_some(asio::buffer(rx), ec);
-            std::size_t got = n;
-            if (would_block(ec)) return;
-            if (ec) {
+            if (rx_at == rx_len) {
+                if (drained) return;
+                asio::error_code ec;
+                std::size_t n = sock->read_some(asio::buffer(rx), ec);
+                if (would_block(ec)) return;
+                if (ec) {
+                    lose();
+                    return;
+                }
+                last_rx = now;
+                rx_at = 0;
+                rx_len = n;
+                drained = n < rx.size();
+            }
+            if (phase == Phase::greeting && !take_greeting(now)) {
                 lose();
                 return;
             }
-            last_rx = now;
-            const std::uint8_t* p = rx.data();
-            if (phase == Phase::greeting && !take_greeting(p, n, now)) {
-                lose();
-                return;
+            if (phase == Phase::live && rx_at < rx_len) {
+                rx_at += reader.feed(rx.data() + rx_at, rx_len - rx_at,
+                                     [&](std::uint8_t kind, std::span<const std::uint8_t> payload) {
+                                         on_frame(kind, payload);
+                                         return ++frames < FRAMES_PER_POLL;
+                                     });
+                if (frames >= FRAMES_PER_POLL) return;
             }
-            if (phase == Phase::live && n > 0) {
-                reader.feed(p, n, [&](std::uint8_t kind, std::span<const std::uint8_t> payload) {
-                    on_frame(kind, payload);
-                    return true;
-                });
-            }
-            if (got < rx.size()) return;
         }
     }
 
@@ -438,6 +514,7 @@ void Net::close() {
     Impl& m = *impl_;
     if (m.open) {
         m.say_goodbye();
+        m.drop_candidates();
         if (m.acceptor) {
             asio::error_code ec;
             m.acceptor->close(ec);
@@ -477,7 +554,10 @@ void Net::poll() {
     if (!m.lingering.empty()) m.linger();
     if (m.open) {
         auto now = Clock::now();
-        if (m.acceptor) m.accept_all(now);
+        if (m.acceptor) {
+            m.accept_all(now);
+            m.greet_candidates(now);
+        }
         m.read_all(now);
         m.check_times(now);
         m.flush();

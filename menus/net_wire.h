@@ -47,9 +47,11 @@ public:
     FrameReader() { payload_.reserve(MAX_FRAME); }
 
     // Calls on_frame(kind, payload) for each whole frame in order; it returns false
-    // to stop reading (the rest of the bytes are then dropped).
+    // to stop reading right after that frame. Returns the bytes taken: all `n`
+    // unless stopped, and then the caller feeds the rest later, from where it stopped.
     template <class OnFrame>
-    void feed(const std::uint8_t* p, std::size_t n, OnFrame&& on_frame) {
+    std::size_t feed(const std::uint8_t* p, std::size_t n, OnFrame&& on_frame) {
+        const std::size_t given = n;
         while (n > 0) {
             if (head_len_ < HEADER) {
                 head_[head_len_++] = *p++;
@@ -67,9 +69,10 @@ public:
             }
             if (head_len_ == HEADER && need_ == 0) {
                 head_len_ = 0;
-                if (!skipping_ && !on_frame(head_[0], std::span<const std::uint8_t>(payload_))) return;
+                if (!skipping_ && !on_frame(head_[0], std::span<const std::uint8_t>(payload_))) return given - n;
             }
         }
+        return given;
     }
 
     void reset() {

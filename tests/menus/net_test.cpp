@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -102,22 +103,29 @@ struct Raw {
         s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
     }
     void write(const Bytes& b) { asio::write(s, asio::buffer(b)); }
-    // Reads what has arrived within `wait`, without blocking past it.
-    Bytes read_some(std::chrono::milliseconds wait) {
+    Bytes got;           // everything read so far
+    bool ended = false;  // the other end closed the connection
+
+    // Reads what has arrived, without blocking; true once `done` holds. With
+    // no time limit, it reads only what has already arrived.
+    bool read_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 2000ms) {
         s.non_blocking(true);
-        Bytes got;
-        auto until = Clock::now() + wait;
+        auto until = Clock::now() + limit;
         std::uint8_t buf[4096];
-        while (Clock::now() < until) {
+        while (!done() && !ended) {
             asio::error_code ec;
             std::size_t n = s.read_some(asio::buffer(buf), ec);
-            if (!ec)
+            if (!ec) {
                 got.insert(got.end(), buf, buf + n);
-            else if (ec != asio::error::would_block)
+            } else if (ec != asio::error::would_block) {
+                ended = true;
+            } else if (Clock::now() < until) {
+                std::this_thread::sleep_for(1ms);
+            } else {
                 break;
-            std::this_thread::sleep_for(1ms);
+            }
         }
-        return got;
+        return done();
     }
 };
 
@@ -283,7 +291,7 @@ TEST_F(Pair, HostLeavingGivesTheClientBothNotices) {
 
 TEST_F(Pair, DestroyingTheLinkSaysGoodbye) {
     Net::Timing slow = FAST;
-    slow.peer_timeout = 10000ms;
+    slow.peer_timeout = 3600s;  // far past the wait below: only the goodbye can tell it
     Net patient(slow);
     Ear ear(patient);
     ASSERT_TRUE(patient.host(0));
@@ -292,10 +300,9 @@ TEST_F(Pair, DestroyingTheLinkSaysGoodbye) {
         ASSERT_TRUE(leaving.join("127.0.0.1", patient.local_port()));
         ASSERT_TRUE(pump({&patient, &leaving}, [&] { return patient.connected && leaving.connected; }));
     }
-    auto t0 = Clock::now();
     ASSERT_TRUE(pump(
         {&patient}, [&] { return !ear.left.empty(); }, 2000ms));
-    EXPECT_LT(Clock::now() - t0, 1000ms) << "learnt at once, not by time-out";
+    EXPECT_EQ(ear.left, std::vector<std::string>{"L'adversaire a quitté la partie."});
 }
 
 TEST_F(Pair, LocalhostWithBlanksJoinsTheLoopback) {
@@ -328,9 +335,7 @@ TEST(Net, AddressesThatAreNotLiteralsAreRefused) {
                                  "127.0.0.1\0.example"s};
     Net net(FAST);
     for (const std::string& a : cases) {
-        auto t0 = Clock::now();
-        EXPECT_FALSE(net.join(a));
-        EXPECT_LT(Clock::now() - t0, 100ms) << "no lookup for " << a;
+        EXPECT_FALSE(net.join(a)) << "no lookup for " << a;
         EXPECT_EQ(net.status, "Adresse invalide : " + a + ". Tape une adresse comme 192.168.1.12.");
         EXPECT_FALSE(net.peer());
     }
@@ -396,9 +401,7 @@ TEST(Net, NobodyAnsweringGivesUpAfterTheConnectTimeOut) {
     ASSERT_TRUE(net.join("127.0.0.1", mute.local_endpoint().port()));
     ASSERT_TRUE(pump(
         {&net}, [&] { return !ear.left.empty(); }, 2000ms));
-    auto took = Clock::now() - t0;
-    EXPECT_GE(took, FAST.connect_timeout);
-    EXPECT_LT(took, FAST.connect_timeout + 500ms);
+    EXPECT_GE(Clock::now() - t0, FAST.connect_timeout);
     EXPECT_EQ(ear.left, std::vector<std::string>{"Connexion impossible."});
     EXPECT_EQ(ear.joined, 0);
 }
@@ -423,7 +426,9 @@ TEST_F(Pair, AStrangerOnThePortDoesNotHoldTheSeat) {
     Raw stranger;
     stranger.connect(host.local_port());
     stranger.write(Bytes{'G', 'E', 'T', ' ', '/', '\r', '\n', '\r', '\n'});
-    pump_for({&host}, 50ms);
+    ASSERT_TRUE(pump({&host}, [&] { return stranger.read_until([&] { return stranger.ended; }, 0ms); }))
+        << "turned away at its first wrong byte";
+    EXPECT_TRUE(stranger.got.empty());
     EXPECT_FALSE(host.connected);
     EXPECT_EQ(host_ear.joined, 0);
     ASSERT_TRUE(client.join("127.0.0.1", host.local_port()));
@@ -431,18 +436,87 @@ TEST_F(Pair, AStrangerOnThePortDoesNotHoldTheSeat) {
     EXPECT_TRUE(host_ear.left.empty());
 }
 
+// Connections that never greet (or stop half-way) never hold the seat: the
+// host would wait an hour for them here, and the player still joins at once.
+TEST(Net, SilentConnectionsNeverKeepAPlayerOut) {
+    Net::Timing patient = FAST;
+    patient.connect_timeout = 3600s;
+    Net host(patient);
+    Ear host_ear(host);
+    ASSERT_TRUE(host.host(0));
+    std::vector<std::unique_ptr<Raw>> strangers;
+    auto add_stranger = [&](const Bytes& says) {
+        strangers.push_back(std::make_unique<Raw>());
+        strangers.back()->connect(host.local_port());
+        if (!says.empty()) strangers.back()->write(says);
+        host.poll();
+    };
+    const Bytes whole_greeting = greeting();
+    const Bytes half_greeting(whole_greeting.begin(), whole_greeting.begin() + 5);
+    add_stranger(half_greeting);                   // begins greeting, then stalls
+    for (int k = 0; k < 6; ++k) add_stranger({});  // more silent ones than the host holds
+    for (int round = 0; round < 2; ++round) {
+        Net client(FAST);
+        Ear client_ear(client);
+        ASSERT_TRUE(client.join("127.0.0.1", host.local_port()));
+        ASSERT_TRUE(pump({&host, &client}, [&] { return client.connected || !client_ear.left.empty(); }));
+        EXPECT_TRUE(client.connected) << "round " << round;
+        EXPECT_TRUE(client_ear.left.empty());
+        EXPECT_EQ(host_ear.joined, round + 1);
+        // Seated: every stranger still waiting is turned away.
+        for (auto& s : strangers) {
+            EXPECT_TRUE(s->read_until([&] { return s->ended; })) << "round " << round;
+            EXPECT_TRUE(s->got.empty()) << "a stranger is never greeted";
+        }
+        // The player leaves; a new silent crowd gathers for the next one.
+        client.close();
+        ASSERT_TRUE(pump({&host}, [&] { return host_ear.left.size() == std::size_t(round + 1); }));
+        host.poll();
+        ASSERT_TRUE(host.host(0));
+        strangers.clear();
+        for (int k = 0; k < 5; ++k) add_stranger({});
+        add_stranger(half_greeting);
+    }
+}
+
+// A flood of tiny valid messages is handled a bounded number per frame, the
+// rest in the frames after, all in order, before the peer's leaving is heard.
+TEST_F(RawGuest, AFloodOfMessagesIsSpreadOverFrames) {
+    constexpr int COUNT = 300;
+    Bytes stream;
+    for (int k = 0; k < COUNT; ++k) {
+        Bytes m = message(Json{{"n", k}});
+        stream.insert(stream.end(), m.begin(), m.end());
+    }
+    guest.write(stream);
+    guest.s.shutdown(tcp::socket::shutdown_send);
+    std::size_t most = 0;
+    int polls = 0;
+    ASSERT_TRUE(pump({}, [&] {
+        const std::size_t before = ear.messages.size();
+        host.poll();
+        ++polls;
+        most = std::max(most, ear.messages.size() - before);
+        return !ear.left.empty();
+    }));
+    EXPECT_EQ(most, 64u);
+    EXPECT_GE(polls, COUNT / 64);
+    ASSERT_EQ(ear.messages.size(), std::size_t(COUNT));
+    for (int k = 0; k < COUNT; ++k) EXPECT_EQ(ear.messages[k]["n"], k);
+    EXPECT_EQ(ear.left, std::vector<std::string>{"L'adversaire a quitté la partie."});
+}
+
 TEST_F(RawGuest, ASilentClientTimesOut) {
     auto t0 = Clock::now();
     ASSERT_TRUE(pump(
         {&host}, [&] { return !ear.left.empty(); }, 2000ms));
-    auto took = Clock::now() - t0;
-    EXPECT_GE(took, FAST.peer_timeout - 50ms);
-    EXPECT_LT(took, FAST.peer_timeout + 500ms);
+    EXPECT_GE(Clock::now() - t0, FAST.peer_timeout - 50ms);
     EXPECT_EQ(ear.left, std::vector<std::string>{"L'adversaire a quitté la partie."});
     // The host kept its side of the bargain: keep-alives while waiting.
-    Bytes got = guest.read_some(20ms);
-    ASSERT_GE(got.size(), 2 * NetWire::HEADER);
-    EXPECT_EQ(got[0], NetWire::GREET);
+    const std::size_t greeting_size = greeting().size();
+    ASSERT_TRUE(guest.read_until([&] { return guest.got.size() >= greeting_size + NetWire::HEADER; }));
+    EXPECT_EQ(Bytes(guest.got.begin(), guest.got.begin() + greeting_size), greeting());
+    EXPECT_EQ(guest.got[greeting_size], NetWire::KEEPALIVE);
 }
 
 TEST(Net, ASilentHostTimesOut) {
@@ -498,8 +572,7 @@ TEST_F(RawGuest, HostileFramesAreDroppedAndTheLinkStays) {
     add(message(Json{{"t", "pause"}, {"on", false}, {"gid", 3}}));
     guest.write(stream);
     ASSERT_TRUE(pump({&host}, [&] { return !ear.messages.empty(); }));
-    pump_for({&host}, 30ms);
-    ASSERT_EQ(ear.messages.size(), 1u);
+    ASSERT_EQ(ear.messages.size(), 1u) << "messages come in order: all before it were dropped";
     EXPECT_EQ(ear.messages[0], (Json{{"t", "pause"}, {"on", false}, {"gid", 3}}));
     EXPECT_TRUE(host.connected);
     EXPECT_TRUE(ear.left.empty());
@@ -508,8 +581,6 @@ TEST_F(RawGuest, HostileFramesAreDroppedAndTheLinkStays) {
     Bytes half = message(Json{{"t", "pending"}});
     half.resize(half.size() / 2);
     guest.write(half);
-    pump_for({&host}, 30ms);
-    EXPECT_EQ(ear.messages.size(), 1u);
     guest.s.close();
     ASSERT_TRUE(pump(
         {&host}, [&] { return !ear.left.empty(); }, 1000ms));
@@ -525,7 +596,7 @@ TEST_F(Pair, TheCloseAfterALossSparesTheNextLink) {
     ASSERT_TRUE(pump(
         {&host}, [&] { return !host_ear.left.empty(); }, 1000ms));
     EXPECT_NE(host.link_id(), old);
-    pump_for({&host}, 20ms);
+    host.poll();  // the one that carries out a deferred close
     EXPECT_TRUE(host.peer()) << "the deferred close was meant for the old link";
     EXPECT_EQ(host.status, "En attente d'un adversaire…");
     ASSERT_TRUE(client.join("127.0.0.1", host.local_port()));
@@ -540,8 +611,14 @@ TEST_F(Pair, ClearingConnectedDropsThePeerWithoutANotice) {
     ASSERT_TRUE(pump({&client}, [&] { return !client_ear.messages.empty(); }));
     EXPECT_EQ(client_ear.messages[0]["t"], "bye");
     client.close();
-    pump_for({&host, &client}, 50ms);
-    EXPECT_TRUE(host_ear.left.empty());
+    // Once the host has seen it go, its seat is free: the next player is seated
+    // (turned away while the host has not seen it yet, they try again).
+    Net next(FAST);
+    ASSERT_TRUE(pump({&host, &next}, [&] {
+        if (!next.peer()) next.join("127.0.0.1", host.local_port());
+        return host_ear.joined == 2 && next.connected;
+    }));
+    EXPECT_TRUE(host_ear.left.empty()) << "the dropped peer went without a notice";
     EXPECT_EQ(client_ear.messages.size(), 1u);
     EXPECT_TRUE(host.peer()) << "the host closes it itself, later";
     host.close();

@@ -208,15 +208,23 @@ TEST(NetWire, FrameReaderCutsAnyChunkingAlike) {
     }
 }
 
-TEST(NetWire, FrameReaderStopsWhenAsked) {
+TEST(NetWire, FrameReaderStopsWhenAskedAndTakesUpWhereItStopped) {
     Bytes stream;
-    NetWire::append_frame(stream, NetWire::KEEPALIVE, {});
-    NetWire::append_frame(stream, NetWire::KEEPALIVE, {});
+    for (std::uint8_t k = 0; k < 5; ++k) NetWire::append_frame(stream, NetWire::Kind(10 + k), Bytes(k, k));
     NetWire::FrameReader reader;
-    int seen = 0;
-    reader.feed(stream.data(), stream.size(), [&](std::uint8_t, std::span<const std::uint8_t>) {
-        ++seen;
-        return false;
-    });
-    EXPECT_EQ(seen, 1);
+    std::vector<std::uint8_t> kinds;
+    std::size_t at = 0;
+    int feeds = 0;
+    while (at < stream.size() && feeds < 10) {
+        ++feeds;
+        at += reader.feed(stream.data() + at, stream.size() - at,
+                          [&](std::uint8_t kind, std::span<const std::uint8_t> p) {
+                              EXPECT_EQ(p.size(), std::size_t(kind - 10));
+                              kinds.push_back(kind);
+                              return kinds.size() % 2 != 0;  // stop after every second frame
+                          });
+    }
+    EXPECT_EQ(kinds, (std::vector<std::uint8_t>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(feeds, 3);
+    EXPECT_EQ(at, stream.size());
 }
