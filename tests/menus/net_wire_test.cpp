@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -227,4 +231,45 @@ TEST(NetWire, FrameReaderStopsWhenAskedAndTakesUpWhereItStopped) {
     EXPECT_EQ(kinds, (std::vector<std::uint8_t>{10, 11, 12, 13, 14}));
     EXPECT_EQ(feeds, 3);
     EXPECT_EQ(at, stream.size());
+}
+
+// Every input the fuzzer kept, as one payload and as a stream of frames: a
+// refusal leaves nothing behind, and whatever is accepted encodes again to a
+// message that decodes to the same value.
+TEST(NetWireCorpus, EveryFileDecodesSafely) {
+    namespace fs = std::filesystem;
+    const fs::path corpus = fs::path(FULGADES_TEST_DATA) / "net_corpus";
+    ASSERT_TRUE(fs::is_directory(corpus));
+    auto check = [](std::span<const std::uint8_t> bytes) {
+        Json msg;
+        if (!NetWire::decode(bytes, msg)) {
+            EXPECT_TRUE(msg.is_null());
+            return;
+        }
+        Bytes frame;
+        if (!NetWire::append_message(frame, msg)) return;  // floats may widen past the frame size
+        Json back;
+        ASSERT_TRUE(NetWire::decode(std::span(frame).subspan(NetWire::HEADER), back));
+        EXPECT_EQ(back.dump(), msg.dump());
+    };
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(corpus)) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        SCOPED_TRACE(e.path().filename().string());
+        std::ifstream in(e.path(), std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        check(bytes);
+        NetWire::FrameReader reader;
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            at += reader.feed(bytes.data() + at, bytes.size() - at,
+                              [&](std::uint8_t kind, std::span<const std::uint8_t> p) {
+                                  EXPECT_LE(p.size(), NetWire::MAX_FRAME);
+                                  if (kind == NetWire::MESSAGE) check(p);
+                                  return true;
+                              });
+        }
+    }
+    EXPECT_GT(files, 10);
 }
