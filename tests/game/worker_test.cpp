@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,29 @@ TEST(Worker, FinishedNeverBlocksAndDestructionJoins) {
     go = true;
     w.reset();  // joins: no thread is left behind, so the job has run to its end
     EXPECT_TRUE(returned.load());
+}
+
+// No thread to be had (the system refuses one): the job runs at once on the
+// caller's thread, its answer or its fallback handed over as usual.
+TEST(Worker, WithoutAThreadTheJobRunsHere) {
+    const Worker<int>::Start refuse = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    const auto caller = std::this_thread::get_id();
+    std::thread::id ran_on;
+    Worker<int> w(
+        [&] {
+            ran_on = std::this_thread::get_id();
+            return 42;
+        },
+        -1, refuse);
+    EXPECT_TRUE(w.finished());
+    EXPECT_EQ(ran_on, caller);
+    EXPECT_EQ(w.take(), 42);
+    EXPECT_FALSE(w.failed());
+    Worker<int> thrown([]() -> int { throw std::runtime_error("voile déchirée"); }, -1, refuse);
+    EXPECT_EQ(thrown.take(), -1);
+    EXPECT_EQ(thrown.error(), "voile déchirée");
 }
 
 TEST(HostQueue, DeferredCallsFirstThenTimersInTheOrderTheyFallDue) {
