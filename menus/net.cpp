@@ -312,14 +312,13 @@ struct Net::Impl {
 
     // The first bytes from the host must be exactly a greeting frame; the
     // first one that differs shows it is not one of ours.
-    bool take_greeting(Clock::time_point now) {
+    bool take_greeting() {
         while (rx_at < rx_len && greeted < GREETING_FRAME_SIZE) {
             if (rx[rx_at] != EXPECTED_GREETING[greeted]) return false;
             ++greeted;
             ++rx_at;
         }
         if (greeted == GREETING_FRAME_SIZE) {
-            if (hosting) queue_frame(NetWire::GREET, NetWire::GREETING, now);
             phase = Phase::live;
             push(Ev::connected);
         }
@@ -353,7 +352,7 @@ struct Net::Impl {
                 rx_len = n;
                 drained = n < rx.size();
             }
-            if (phase == Phase::greeting && !take_greeting(now)) {
+            if (phase == Phase::greeting && !take_greeting()) {
                 lose();
                 return;
             }
