@@ -16,3 +16,11 @@ if(FULGADES_TOOLS)
   set_tests_properties(arena_trace_json PROPERTIES LABELS rules PASS_REGULAR_EXPRESSION
     "^{\"clock\":0,\"side\":0,\"action\":{\"kind\":\"(play\",\"hi\":[0-9]+|pass\"),\"keep\":\\[[0-9,]*\\]},\"sig\":\"[0-9a-f]+\"}\n.*\n{\"winner\":[01],\"end_reason\":\"(coule|butin)\",\"clock\":[0-9]+}\n$")
 endif()
+if(FULGADES_TOOLS)
+  # The JSON trace's records are what the rules take: played back, they give
+  # the same signatures and the same end.
+  add_test(NAME arena_trace_json_replays COMMAND sh -c
+    "$<TARGET_FILE:arena> --trace 4 --levels 2,0 --ai-seed 5 --json | $<TARGET_FILE:arena> --replay 4")
+  set_tests_properties(arena_trace_json_replays PROPERTIES LABELS rules PASS_REGULAR_EXPRESSION
+    "^rejoué : [0-9]+ coups, vainqueur : côté [01], (coule|butin)\n$")
+endif()
