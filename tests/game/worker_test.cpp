@@ -3,17 +3,18 @@
 // for a long search. These also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "fake_host.h"
 #include "game/main.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 TEST(Worker, HandsOverTheJobsAnswer) {
     Worker<int> w([] { return 42; }, -1);
@@ -30,16 +31,42 @@ TEST(Worker, AJobThatThrowsGivesTheFallback) {
 }
 
 TEST(Worker, FinishedNeverBlocksAndDestructionJoins) {
-    std::atomic<bool> go{false};
+    std::atomic<bool> go{false}, returned{false};
     auto w = std::make_unique<Worker<int>>(
         [&] {
             while (!go.load()) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            returned = true;
             return 7;
         },
         0);
     EXPECT_FALSE(w->finished());
     go = true;
-    w.reset();  // joins: no thread is left behind
+    w.reset();  // joins: no thread is left behind, so the job has run to its end
+    EXPECT_TRUE(returned.load());
+}
+
+// No thread to be had (the system refuses one): the job runs at once on the
+// caller's thread, its answer or its fallback handed over as usual.
+TEST(Worker, WithoutAThreadTheJobRunsHere) {
+    const Worker<int>::Start refuse = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    const auto caller = std::this_thread::get_id();
+    std::thread::id ran_on;
+    Worker<int> w(
+        [&] {
+            ran_on = std::this_thread::get_id();
+            return 42;
+        },
+        -1, refuse);
+    EXPECT_TRUE(w.finished());
+    EXPECT_EQ(ran_on, caller);
+    EXPECT_EQ(w.take(), 42);
+    EXPECT_FALSE(w.failed());
+    Worker<int> thrown([]() -> int { throw std::runtime_error("voile déchirée"); }, -1, refuse);
+    EXPECT_EQ(thrown.take(), -1);
+    EXPECT_EQ(thrown.error(), "voile déchirée");
 }
 
 TEST(HostQueue, DeferredCallsFirstThenTimersInTheOrderTheyFallDue) {
@@ -80,15 +107,32 @@ TEST(HostQueue, WhatATimerArmsOrPostsWaitsForTheNextDrain) {
     EXPECT_EQ(fired, 3);
 }
 
+// Calls posted from another thread while the main thread drains: none lost,
+// none run twice, in the order posted, and all on the draining thread.
 TEST(HostQueue, AnyThreadMayPostADeferredCall) {
     HostQueue q;
-    int ran = 0;  // main thread only
+    std::vector<int> ran;  // main thread only
+    bool elsewhere = false;
+    const auto main_id = std::this_thread::get_id();
+    std::atomic<bool> posted{false};
     std::thread poster([&] {
-        for (int i = 0; i < 100; ++i) q.defer([&] { ++ran; });
+        for (int i = 0; i < 500; ++i) {
+            q.defer([&, i] {
+                ran.push_back(i);
+                elsewhere = elsewhere || std::this_thread::get_id() != main_id;
+            });
+            if (i % 50 == 0) std::this_thread::yield();
+        }
+        posted = true;
     });
-    while (ran < 100) q.drain(0.0);
+    while (!posted.load()) q.drain(0.0);
     poster.join();
-    EXPECT_EQ(ran, 100);
+    q.drain(0.0);
+    std::vector<int> want(500);
+    for (int i = 0; i < 500; ++i) want[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(ran, want);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(q.pending(), 0u);
 }
 
 // A Main on a fake host in a duel where the computer sails side 1.
@@ -313,22 +357,23 @@ TEST_F(OpponentWorker, LeavingTheMatchStopsALevelTwoChoiceAtOnce) {
     // The real search, with a budget it would spend whole unless stopped,
     // and again and again, so that it is surely thinking when the stop comes
     // however fast this machine is.
-    m.ai_choose = [](GameState& st, int side, int level) {
+    // Only the stop ends it: were it ignored, the view reset would wait for ever.
+    std::atomic<bool> thinking{false};
+    m.ai_choose = [&thinking](GameState& st, int side, int level) {
         AiContext ctx;
         ctx.budget_ms = 60000;
         for (;;) {
+            thinking = true;
             ActionRecord a = Ai::choose(st, side, level, ctx);
             if (Ai::cancel.load()) return a;
         }
     };
     host.run(m, 1);
     ASSERT_TRUE(m.ai_thread);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!thinking.load()) std::this_thread::yield();
     ASSERT_FALSE(m.ai_thread->finished()) << "the search should still be thinking";
-    const auto t0 = Clock::now();
     demonstration();  // the view reset stops the worker first
-    const auto took = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    EXPECT_LT(took, 50.0);
+    EXPECT_FALSE(m.ai_thread && !m.ai_thread->finished());
     EXPECT_FALSE(Ai::cancel.load());
     EXPECT_EQ(m.actions_applied, 0) << "its move is never staged";
     EXPECT_TRUE(m.demo);

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "art/canvas.h"
 #include "commands.h"
 #include "ship_scene.h"
