@@ -1,6 +1,7 @@
 #include "art/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
@@ -107,19 +108,77 @@ std::shared_ptr<const Image> tex_image(const Texture& tex, int w, int h, bool fx
     return shared;
 }
 
-// Composites the part `s` of `src` with its top-left corner at (dx, dy).
-void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy) {
+// a / 255 as SourceOver computes it, for every 8-bit alpha.
+const std::array<float, 256> UNIT = [] {
+    std::array<float, 256> u{};
+    for (int a = 0; a < 256; ++a) u[a] = static_cast<float>(a) / 255.0f;
+    return u;
+}();
+
+// Composites the part `s` of `src` with its top-left corner at (dx, dy),
+// each texel's alpha scaled by `alpha` on the way: a picture fading
+// in or out is read in place, never prepared anew for every step of its
+// fade. The scaled alpha is quantised exactly as a prepared image would
+// hold it, so both roads give the same pixels.
+// One channel of an opaque texel faded to alpha a over an opaque pixel,
+// for every pair of values: a full-screen fade looks its channels up
+// instead of blending 230,000 pixels one by one. Main thread only, like
+// the prepared images; it keeps the last alpha it was made for.
+struct FadeTable {
+    int a = -1;
+    std::array<uint8_t, 256 * 256> out{};  // [pixel * 256 + texel]
+    const uint8_t* for_alpha(int alpha) {
+        if (a != alpha) {
+            const float sa = UNIT[alpha], inv = 1.0f - sa;
+            for (int o = 0; o < 256; ++o)
+                for (int t = 0; t < 256; ++t) out[o * 256 + t] = SourceOver::q(o * inv + t * sa);
+            a = alpha;
+        }
+        return out.data();
+    }
+};
+
+// Below this many pixels a fade blends directly: making the table would
+// cost more than it saves.
+constexpr int64_t FADE_TABLE_MIN_AREA = 1 << 16;
+
+void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, double alpha = 1) {
     const PixRect d = clip({dx, dy, s.w, s.h}, dst.width(), dst.height());
     if (d.empty()) return;
+    const bool scaled = alpha != 1;
+    std::array<uint8_t, 256> lut{};
+    if (scaled)
+        for (int a = 0; a < 256; ++a) lut[a] = to8(a / 255.0 * alpha);
+    const uint8_t* fade = nullptr;
+    if (scaled && lut[255] > 0 && lut[255] < 255 && int64_t{d.w} * d.h >= FADE_TABLE_MIN_AREA) {
+        static FadeTable table;
+        fade = table.for_alpha(lut[255]);
+    }
     for (int y = 0; y < d.h; ++y) {
         Rgba8* out = dst.row(d.y + y) + d.x;
         const Rgba8* in = src.row(s.y + d.y - dy + y) + s.x + (d.x - dx);
         for (int x = 0; x < d.w; ++x) {
-            const Rgba8 t = in[x];
-            if (t.a == 255)
+            Rgba8 t = in[x];
+            if (fade && t.a == 255 && out[x].a == 255) {
+                Rgba8& o = out[x];
+                o = {fade[o.r * 256 + t.r], fade[o.g * 256 + t.g], fade[o.b * 256 + t.b], 255};
+                continue;
+            }
+            if (scaled) t.a = lut[t.a];
+            if (t.a == 255) {
                 out[x] = t;
-            else if (t.a != 0)
-                SourceOver(t).over(out[x]);
+            } else if (t.a != 0) {
+                Rgba8& o = out[x];
+                if (o.a == 255) {
+                    // Over an opaque pixel: SourceOver's own arithmetic
+                    // with the texel's alpha looked up, not divided.
+                    const float sa = UNIT[t.a], inv = 1.0f - sa;
+                    o = {SourceOver::q(o.r * inv + t.r * sa), SourceOver::q(o.g * inv + t.g * sa),
+                         SourceOver::q(o.b * inv + t.b * sa), 255};
+                } else {
+                    SourceOver(t).over(o);
+                }
+            }
         }
     }
 }
@@ -293,9 +352,13 @@ void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const R
     const PixRect p = _pixels(r);
     if (p.empty()) return;
     const bool fx = xf_.xx < 0, fy = xf_.yy < 0;
-    if (!fx && !fy && m == WHITE && p.w == sr.w && p.h == sr.h) {
+    // The alpha is applied while compositing; only the colour multiplier,
+    // the cut, the size and the mirroring make a prepared image.
+    const double alpha = m.a;
+    const Color rgb = m.at_alpha(1);
+    if (!fx && !fy && rgb == WHITE && p.w == sr.w && p.h == sr.h) {
         // Nothing to prepare: read the texels in place.
-        composite_region(*img_, *im, sr, p.x, p.y);
+        composite_region(*img_, *im, sr, p.x, p.y, alpha);
         return;
     }
     if (static_cast<int64_t>(p.w) * p.h > PREPARED_MAX_AREA) {
@@ -304,8 +367,8 @@ void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const R
         sample_blit(*img_, *im, sr, p, fx, fy, m);
         return;
     }
-    const auto prepared = tex_image(tex, p.w, p.h, fx, fy, m, sr);
-    composite_region(*img_, *prepared, {0, 0, prepared->width(), prepared->height()}, p.x, p.y);
+    const auto prepared = tex_image(tex, p.w, p.h, fx, fy, rgb, sr);
+    composite_region(*img_, *prepared, {0, 0, prepared->width(), prepared->height()}, p.x, p.y, alpha);
 }
 
 void Canvas::_blit_rotated(const Image& im, PixRect sr, const Rect& r, const Color& m) {

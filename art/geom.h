@@ -1,18 +1,11 @@
-// Points, rectangles and the 2D affine transform of the drawing surface,
-// all in logical pixels (x to the right, y downward).
+// Whole-pixel rectangles and the 2D affine transform of the drawing surface,
+// all in logical pixels (x to the right, y downward); points and real
+// rectangles are the rules' own (rules/geo.h).
 #pragma once
 
 #include <cmath>
 
-struct Vec2 {
-    double x = 0, y = 0;
-    constexpr bool operator==(const Vec2&) const = default;
-};
-
-struct Rect {
-    double x = 0, y = 0, w = 0, h = 0;
-    constexpr bool operator==(const Rect&) const = default;
-};
+#include "rules/geo.h"  // Vec2 and Rect
 
 // Whole-pixel rectangle; empty when w or h is not positive.
 struct PixRect {

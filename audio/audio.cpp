@@ -8,6 +8,8 @@
 #include <mutex>
 #include <random>
 
+#include "rules/game_state.h"  // the hull and gold scales of the tension (constants only)
+
 namespace {
 
 struct Services {
@@ -142,8 +144,8 @@ double Music::tension(const std::array<int64_t, 2>& hull, const std::array<int64
     // Danger starts at none: a ship above its full hull is no calmer than calm.
     double top = 0.0;
     for (int s = 0; s < 2; ++s) {
-        top = std::max(top, 1.0 - static_cast<double>(hull[static_cast<size_t>(s)]) / 30.0);
-        top = std::max(top, static_cast<double>(gold[static_cast<size_t>(s)]) / 50.0);
+        top = std::max(top, 1.0 - static_cast<double>(hull[static_cast<size_t>(s)]) / GameState::COQUE_MAX);
+        top = std::max(top, static_cast<double>(gold[static_cast<size_t>(s)]) / GameState::GOLD_WIN);
     }
     if (high_stakes) top = std::max(top, 0.4);
     return std::clamp(0.2 + top, 0.0, 1.0);

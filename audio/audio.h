@@ -82,9 +82,10 @@ public:
     static void set_intensity(double x);
 
     // The tension of a match from both ships' hulls and golds: 0.2 plus the
-    // greatest of 0, 1 - hull / 30 and gold / 50 over both, that greatest at
-    // least 0.4 when `high_stakes` (the story's last act, the stormy round),
-    // clamped to 0..1. Real divisions: the tension moves with every point.
+    // greatest of 0, 1 - hull / COQUE_MAX and gold / GOLD_WIN over both (the
+    // rules' 30 and 50), that greatest at least 0.4 when `high_stakes` (the
+    // story's last act, the stormy round), clamped to 0..1. Real divisions:
+    // the tension moves with every point.
     static double tension(const std::array<int64_t, 2>& hull, const std::array<int64_t, 2>& gold,
                           bool high_stakes);
 };

@@ -15,11 +15,17 @@ void Main::_start_ai_turn() {
     // thread, and the chooser by value. When the system refuses a thread the
     // choice is made here instead (a level-2 choice takes a few ms), and is
     // taken like a worker's, after the thinking time.
+    Worker<ActionRecord>::Start refuse;
+    if (ai.refuse_threads) {
+        refuse = [](std::function<void()>) -> std::thread {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        };
+    }
     ai.ai_thread = std::make_unique<Worker<ActionRecord>>(
         [choose = ai.ai_choose, st = g->clone(), side, level]() mutable { return choose(st, side, level); },
-        ActionRecord::pass(), ai.refuse_threads);
-    if (ai.ai_thread->inline_run()) {
-        std::fprintf(stderr, "IA : réflexion sur le fil principal (%s)\n", ai.ai_thread->thread_error().c_str());
+        ActionRecord::pass(), refuse);
+    if (!ai.ai_thread->no_thread().empty()) {
+        std::fprintf(stderr, "IA : réflexion sur le fil principal (%s)\n", ai.ai_thread->no_thread().c_str());
     }
     ai.ai_started = t;
     if (!demo && stage.banner_t <= 0.3 && !_texts_near_banner()) {

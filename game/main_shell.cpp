@@ -8,6 +8,7 @@
 #include "audio/audio.h"
 #include "game/main.h"
 #include "modes/story.h"
+#include "rules/game_state_json.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // One job run off the main thread, whose answer the main thread takes when
 // it is ready. The job owns everything it reads (the opponent gets its own
-// copy of the match), so the only shared state is the finished flag. When
-// the system refuses a thread the job runs at once on the calling thread,
-// and the worker is then simply finished.
+// copy of the match), so the only shared state is the finished flag. When no
+// thread can be started, the job runs at once on the caller's thread (a
+// level-2 choice takes a few milliseconds): a slow frame, never a crash.
 #pragma once
 
 #include <atomic>
@@ -16,16 +16,19 @@
 template <class Result>
 class Worker {
 public:
-    // `fallback` is the answer when the job throws. `refuse_thread` makes the
-    // thread's start fail as an exhausted system would (tests).
-    Worker(std::function<Result()> job, Result fallback, bool refuse_thread = false) : result_(std::move(fallback)) {
+    // Starts a thread for a body; the default is std::thread's own (tests
+    // give one that fails).
+    using Start = std::function<std::thread(std::function<void()>)>;
+
+    // `fallback` is the answer when the job throws.
+    Worker(std::function<Result()> job, Result fallback, const Start& start = {})
+        : job_(std::move(job)), result_(std::move(fallback)) {
         try {
-            if (refuse_thread) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            thread_ = std::thread([this, job]() mutable { run(job); });
+            std::function<void()> body = [this] { run(); };
+            thread_ = start ? start(std::move(body)) : std::thread(std::move(body));
         } catch (const std::system_error& e) {
-            inline_ = true;
-            thread_error_ = e.what();
-            run(job);
+            no_thread_ = e.what();
+            run();  // no thread to be had: think here, now
         }
     }
 
@@ -50,15 +53,14 @@ public:
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // Whether the job ran on the calling thread because no thread could
-    // start, and why.
-    bool inline_run() const { return inline_; }
-    const std::string& thread_error() const { return thread_error_; }
+    // Why no thread could start, when the job ran on the caller's thread
+    // (empty when it has a thread of its own).
+    const std::string& no_thread() const { return no_thread_; }
 
 private:
-    void run(std::function<Result()>& job) {
+    void run() {
         try {
-            result_ = job();
+            result_ = job_();
         } catch (const std::exception& e) {
             error_ = e.what()[0] ? e.what() : "exception";
         } catch (...) {
@@ -67,12 +69,12 @@ private:
         done_.store(true, std::memory_order_release);
     }
 
+    std::function<Result()> job_;  // read by the job's thread only, once started
     // Written by the job's thread before `done_`, read by the main thread
     // after the join.
     Result result_;
     std::string error_;
-    bool inline_ = false;  // main thread only, like the text
-    std::string thread_error_;
+    std::string no_thread_;  // caller's thread only
     std::atomic<bool> done_{false};
     std::thread thread_;
 };

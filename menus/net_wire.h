@@ -20,9 +20,9 @@ constexpr std::size_t MAX_ENTRIES = 256;      // items of an array, pairs of a m
 constexpr std::size_t MAX_STRING = 1024;      // bytes of one text (keys included)
 
 enum Kind : std::uint8_t {
-  KEEPALIVE = 0,  // empty; keeps a quiet link from timing out
-  GREET = 1,      // payload GREETING; both ends send it once before anything else
-  MESSAGE = 2,    // payload: one CBOR dictionary
+    KEEPALIVE = 0,  // empty; keeps a quiet link from timing out
+    GREET = 1,      // payload GREETING; both ends send it once before anything else
+    MESSAGE = 2,    // payload: one CBOR dictionary
 };
 
 // Both ends say this first, so a stray program on the port is never taken for a player.
@@ -44,47 +44,50 @@ bool decode(std::span<const std::uint8_t> bytes, nlohmann::ordered_json& out);
 // they stream by, never buffered, so the stream stays in step after them.
 class FrameReader {
 public:
-  FrameReader() { _payload.reserve(MAX_FRAME); }
+    FrameReader() { payload_.reserve(MAX_FRAME); }
 
-  // Calls on_frame(kind, payload) for each whole frame in order; it returns false
-  // to stop reading (the rest of the bytes are then dropped).
-  template <class OnFrame>
-  void feed(const std::uint8_t* p, std::size_t n, OnFrame&& on_frame) {
-    while (n > 0) {
-      if (_head_len < HEADER) {
-        _head[_head_len++] = *p++;
-        --n;
-        if (_head_len < HEADER) continue;
-        _need = (std::size_t(_head[1]) << 16) | (std::size_t(_head[2]) << 8) | _head[3];
-        _skipping = _need > MAX_FRAME;
-        _payload.clear();
-      } else {
-        std::size_t take = n < _need ? n : _need;
-        if (!_skipping) _payload.insert(_payload.end(), p, p + take);
-        p += take;
-        n -= take;
-        _need -= take;
-      }
-      if (_head_len == HEADER && _need == 0) {
-        _head_len = 0;
-        if (!_skipping && !on_frame(_head[0], std::span<const std::uint8_t>(_payload))) return;
-      }
+    // Calls on_frame(kind, payload) for each whole frame in order; it returns false
+    // to stop reading right after that frame. Returns the bytes taken: all `n`
+    // unless stopped, and then the caller feeds the rest later, from where it stopped.
+    template <class OnFrame>
+    std::size_t feed(const std::uint8_t* p, std::size_t n, OnFrame&& on_frame) {
+        const std::size_t given = n;
+        while (n > 0) {
+            if (head_len_ < HEADER) {
+                head_[head_len_++] = *p++;
+                --n;
+                if (head_len_ < HEADER) continue;
+                need_ = (std::size_t(head_[1]) << 16) | (std::size_t(head_[2]) << 8) | head_[3];
+                skipping_ = need_ > MAX_FRAME;
+                payload_.clear();
+            } else {
+                std::size_t take = n < need_ ? n : need_;
+                if (!skipping_) payload_.insert(payload_.end(), p, p + take);
+                p += take;
+                n -= take;
+                need_ -= take;
+            }
+            if (head_len_ == HEADER && need_ == 0) {
+                head_len_ = 0;
+                if (!skipping_ && !on_frame(head_[0], std::span<const std::uint8_t>(payload_))) return given - n;
+            }
+        }
+        return given;
     }
-  }
 
-  void reset() {
-    _head_len = 0;
-    _need = 0;
-    _skipping = false;
-    _payload.clear();
-  }
+    void reset() {
+        head_len_ = 0;
+        need_ = 0;
+        skipping_ = false;
+        payload_.clear();
+    }
 
 private:
-  std::uint8_t _head[HEADER] = {};
-  std::size_t _head_len = 0;
-  std::size_t _need = 0;
-  bool _skipping = false;
-  std::vector<std::uint8_t> _payload;
+    std::uint8_t head_[HEADER] = {};
+    std::size_t head_len_ = 0;
+    std::size_t need_ = 0;
+    bool skipping_ = false;
+    std::vector<std::uint8_t> payload_;
 };
 
 }  // namespace NetWire

@@ -1,7 +1,7 @@
 // The parts of the campaign and the feats that build or read a whole match.
 #include "modes/campaign.h"
 #include "modes/feats.h"
-#include "rules/game_state.h"
+#include "rules/game_state_json.h"
 
 GameState Campaign::new_game(int64_t i, int64_t seed, const nlohmann::ordered_json& mine, int64_t manche) {
     // The player, side 0, always moves first.

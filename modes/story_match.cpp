@@ -1,6 +1,6 @@
 // The parts of the story that build or read a whole match.
 #include "modes/story.h"
-#include "rules/game_state.h"
+#include "rules/game_state_json.h"
 
 std::optional<GameState> Story::new_game(StoryState& st, std::int64_t seed) {
     std::optional<nlohmann::ordered_json> setup = begin(st);

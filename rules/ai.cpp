@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <chrono>
 
-using json = nlohmann::ordered_json;
-
 std::atomic<bool> Ai::cancel{false};
 
 AiRandom& Ai::shared_rand() {
@@ -25,59 +23,6 @@ std::int64_t AiRandom::uniform(std::int64_t a, std::int64_t b) {
 }
 
 double AiRandom::real() { return std::uniform_real_distribution<double>(0.0, 1.0)(eng_); }
-
-// ---- Action records ------------------------------------------------------------
-
-json ActionRecord::to_json() const {
-    json j;
-    j["kind"] = kind == PLAY ? "play" : "pass";
-    if (kind == PLAY) j["hi"] = hi;
-    if (keep) j["keep"] = *keep;
-    return j;
-}
-
-namespace {
-std::optional<std::int64_t> int_of(const json& v) {
-    if (!v.is_number_integer()) return std::nullopt;
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-        return static_cast<std::int64_t>(u);
-    }
-    return v.get<std::int64_t>();
-}
-}  // namespace
-
-std::optional<ActionRecord> ActionRecord::from_json(const json& j) {
-    if (!j.is_object()) return std::nullopt;
-    auto k = j.find("kind");
-    if (k == j.end() || !k->is_string()) return std::nullopt;
-    ActionRecord a;
-    const std::string& kind = k->get_ref<const std::string&>();
-    if (kind == "play") {
-        a.kind = PLAY;
-        auto h = j.find("hi");
-        if (h == j.end()) return std::nullopt;
-        const auto hi = int_of(*h);
-        if (!hi) return std::nullopt;
-        a.hi = *hi;
-    } else if (kind == "pass") {
-        a.kind = PASS;
-    } else {
-        return std::nullopt;
-    }
-    if (auto kp = j.find("keep"); kp != j.end()) {
-        if (!kp->is_array() || kp->size() > static_cast<std::size_t>(GameState::HAND_SIZE)) return std::nullopt;
-        std::vector<std::int64_t> keep;
-        for (const json& v : *kp) {
-            const auto i = int_of(v);
-            if (!i) return std::nullopt;
-            keep.push_back(*i);
-        }
-        a.keep = std::move(keep);
-    }
-    return a;
-}
 
 // ---- The gate ------------------------------------------------------------------
 
@@ -196,13 +141,22 @@ void shuffle_with(AiRandom& r, List& list) {
     }
 }
 
-double rollout(GameState& g, int decider, const std::atomic<bool>& cancel) {
+// A light copy that the opponent plays on again and again: copied into, never
+// rebuilt, so its event list keeps its room and after the first copy no copy
+// or step of a choice touches the heap.
+struct Scratch {
+    static constexpr std::size_t EVENTS_ROOM = 64;  // more than any light step makes
+    GameState g;
+    Scratch() { g.events.reserve(EVENTS_ROOM); }
+};
+
+double rollout(GameState& g, int decider, const std::atomic<bool>& cancel, GameState& c) {
     for (int d = 0; d < Ai::DEPTH && g.winner < 0 && !cancel.load(std::memory_order_relaxed); ++d) {
         const int s = g.current;
         ActionRecord best = ActionRecord::pass();
         double best_v = -1e300;
         each_action(g, s, true, [&](const ActionRecord& a) {
-            GameState c = g.sim_clone();
+            g.sim_clone_into(c);
             c.preview = true;
             Ai::apply(c, s, a);
             const double v = Ai::evaluate(c, s, true);
@@ -265,11 +219,12 @@ ActionRecord Ai::choose(const GameState& g, int side, int level, const AiContext
     const std::int64_t t0 = now();
     const bool strong = level >= 2;
 
+    Scratch copy, probe;
     std::vector<Scored> scored;
     for (const ActionRecord& a : actions(g, side)) {
-        GameState c = g.sim_clone();
-        apply(c, side, a);
-        scored.push_back({a, evaluate(c, side, strong)});
+        g.sim_clone_into(copy.g);
+        apply(copy.g, side, a);
+        scored.push_back({a, evaluate(copy.g, side, strong)});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) { return x.score > y.score; });
 
@@ -291,11 +246,12 @@ ActionRecord Ai::choose(const GameState& g, int side, int level, const AiContext
                     stopped = true;
                     break;
                 }
-                GameState c = g.sim_clone();
+                GameState& c = copy.g;
+                g.sim_clone_into(c);
                 c.rng = rnd.uniform(1, 2147483647);
                 Ai::deal_hidden(c, side, rnd);
                 apply(c, side, scored[i].a);
-                total[i] += rollout(c, side, stop);
+                total[i] += rollout(c, side, stop, probe.g);
                 runs[i] += 1;
             }
         }
@@ -310,13 +266,19 @@ ActionRecord Ai::choose(const GameState& g, int side, int level, const AiContext
         }
         pick = scored[best].a;
     }
-    pick.keep = keep_for(g, side, pick, strong);
+    pick.keep = keep_for(g, side, pick, strong, copy.g, probe.g);
     return pick;
 }
 
 std::vector<std::int64_t> Ai::keep_for(const GameState& g, int side, const ActionRecord& a, bool strong) {
+    Scratch after, c;
+    return keep_for(g, side, a, strong, after.g, c.g);
+}
+
+std::vector<std::int64_t> Ai::keep_for(const GameState& g, int side, const ActionRecord& a, bool strong,
+                                       GameState& after, GameState& c) {
     if (side != 0 && side != 1) return {};
-    GameState after = g.sim_clone();
+    g.sim_clone_into(after);
     ActionRecord bare = a;
     bare.keep.reset();
     apply(after, side, bare);
@@ -336,7 +298,7 @@ std::vector<std::int64_t> Ai::keep_for(const GameState& g, int side, const Actio
         if (!Cards::valid(id)) continue;
         if (!done[id]) {
             done[id] = true;
-            GameState c = base.sim_clone();
+            base.sim_clone_into(c);
             c.current = side;
             c.ships[1 - side].last_fam = -1;
             ShipRecord& own = c.ships[side];

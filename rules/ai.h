@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "rules/game_state.h"
 
@@ -23,7 +23,7 @@ struct ActionRecord {
     static ActionRecord play(std::int64_t hi) { return ActionRecord{PLAY, hi, std::nullopt}; }
     static ActionRecord pass() { return ActionRecord{PASS, -1, std::nullopt}; }
 
-    // {"kind", "hi" (a play), "keep" (when present)}
+    // {"kind", "hi" (a play), "keep" (when present)}; both views in game_state_json.h.
     nlohmann::ordered_json to_json() const;
     // Checks a record from outside (the network peer): "kind" the text "play"
     // or "pass", an integer "hi" for a play, a "keep" of at most HAND_SIZE
@@ -95,6 +95,10 @@ struct Ai {
     static ActionRecord choose(const GameState& g, int side, int level, const AiContext& ctx);
     static std::vector<std::int64_t> keep_for(const GameState& g, int side, const ActionRecord& a,
                                               bool strong);
+    // The same on two states of the caller's, which it may reuse (their event
+    // lists keep their room): `after` and `c` are overwritten.
+    static std::vector<std::int64_t> keep_for(const GameState& g, int side, const ActionRecord& a, bool strong,
+                                              GameState& after, GameState& c);
     static double evaluate(const GameState& g, int side, bool strong);
     // On a copy, for the deciding side: shuffles its own deck and deals the
     // other side's hand and deck afresh, keeping only what side can know (the

@@ -282,7 +282,8 @@ void GameState::_effect(int side, CardId id, std::int64_t v) {
         break;
     }
     case Eff::moral:
-        if (r.id == "rhum" && own.rum < 4) own.rum += 1;
+        // "+ 1, at most 4": a cap, so barrels a setup left above 4 come down to 4.
+        if (r.id == "rhum") own.rum = std::min<std::int64_t>(RUM_MAX, own.rum + 1);
         _moral(side, v);
         _emit(EventRecord{.k = Ev::cheer, .s = side});
         _log(side, "%s : %lld marins recrutés", r.name, v);

@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 #include "rules/ship_look.h"
-
-using json = nlohmann::ordered_json;
+#include "rules/state_fields.h"
 
 namespace {
 
@@ -37,30 +36,6 @@ bool elided(std::string_view noun) {
     return false;
 }
 
-// A whole number from a setup record: integers only (not booleans, not reals).
-std::optional<std::int64_t> whole(const json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end()) return std::nullopt;
-    if (it->is_number_integer()) {
-        if (it->is_number_unsigned()) {
-            const std::uint64_t u = it->get<std::uint64_t>();
-            return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
-        }
-        return it->get<std::int64_t>();
-    }
-    return std::nullopt;
-}
-
-std::optional<int> look(const json& j, const LookKey& k) {
-    const auto v = whole(j, k.key);
-    if (!v) return std::nullopt;
-    return static_cast<int>(std::clamp<std::int64_t>(*v, k.lo, k.hi));
-}
-
-// Setup numbers that the rules add or compare are kept in a range where no
-// sum can overflow; every value a real builder gives lies far inside it.
-constexpr std::int64_t SETUP_LIMIT = 1000000000;
-
 }  // namespace
 
 // ---- Tables -----------------------------------------------------------------
@@ -82,49 +57,6 @@ std::string_view GameState::end_title(std::string_view reason) {
 
 std::string_view ShipRecord::pavillon_key() const {
     return pavillon >= 0 && pavillon < 4 ? GameState::FLAGS[pavillon].key : std::string_view();
-}
-
-// ---- Setup records ------------------------------------------------------------
-
-SideSetup SideSetup::from_json(const json& j) {
-    SideSetup s;
-    if (!j.is_object()) return s;
-    if (auto it = j.find("name"); it != j.end() && it->is_string()) s.name = it->get<std::string>();
-    ShipLook::each([&](const LookKey& k, std::optional<int>& field) { field = look(j, k); }, s);
-    if (auto g = whole(j, "gold")) s.gold = std::clamp(*g, -SETUP_LIMIT, SETUP_LIMIT);
-    if (auto m = whole(j, "moral")) s.moral = std::clamp<std::int64_t>(*m, 1, GameState::MORAL_MAX);
-    if (auto c = whole(j, "coque")) s.coque = std::clamp<std::int64_t>(*c, 1, GameState::COQUE_MAX);
-    if (auto it = j.find("black"); it != j.end() && it->is_boolean()) s.black = it->get<bool>();
-    if (auto it = j.find("pavillon"); it != j.end() && it->is_string())
-        s.pavillon = GameState::flag_of(it->get<std::string>());
-    if (auto r = whole(j, "rum")) s.rum = std::clamp(*r, -SETUP_LIMIT, SETUP_LIMIT);
-    if (auto it = j.find("deck"); it != j.end() && it->is_object()) {
-        int room = GameState::DECK_EXTRAS_MAX;
-        for (auto e = it->begin(); e != it->end() && room > 0; ++e) {
-            const CardId c = Cards::id_of(e.key());
-            if (c == NO_CARD || !e->is_number_integer()) continue;  // unknown ids are ignored
-            std::int64_t n = 0;
-            if (e->is_number_unsigned()) n = static_cast<std::int64_t>(std::min<std::uint64_t>(e->get<std::uint64_t>(), room));
-            else n = std::clamp<std::int64_t>(e->get<std::int64_t>(), 0, room);
-            if (n == 0) continue;
-            s.deck.emplace_back(c, static_cast<int>(n));
-            room -= static_cast<int>(n);
-        }
-    }
-    return s;
-}
-
-Setup Setup::from_json(const json& j) {
-    Setup s;
-    if (!j.is_object()) return s;
-    if (auto h = whole(j, "houle")) s.houle = std::clamp<std::int64_t>(*h, 0, 3);
-    if (auto w = whole(j, "wind")) s.wind = std::clamp<std::int64_t>(*w, -2, 2);
-    if (auto a = whole(j, "storm_at")) s.storm_at = std::clamp(*a, -SETUP_LIMIT, SETUP_LIMIT);
-    if (auto it = j.find("sides"); it != j.end() && it->is_array()) {
-        for (std::size_t i = 0; i < 2 && i < it->size(); ++i)
-            if ((*it)[i].is_object()) s.sides[i] = SideSetup::from_json((*it)[i]);
-    }
-    return s;
 }
 
 // ---- The generator ------------------------------------------------------------
@@ -261,10 +193,6 @@ void GameState::_apply_setup(const Setup& setup) {
 
 // ---- A new match ----------------------------------------------------------------
 
-GameState GameState::new_game(std::int64_t seed, int first, const SetupRecord& setup) {
-    return new_game(seed, first, Setup::from_json(setup));
-}
-
 GameState GameState::new_game(std::int64_t seed, int first, const Setup& setup) {
     GameState g;
     g._seed(seed);
@@ -328,59 +256,50 @@ GameState GameState::new_game(std::int64_t seed, int first, const Setup& setup) 
 // ---- Copies ---------------------------------------------------------------------
 
 namespace {
-// Every field a light copy keeps: all but the floating things, the log, the
-// history, the events, the intermediate copy and the flags that callers set.
-void copy_rules(const GameState& from, GameState& to) {
-    to.seed = from.seed;
-    to.rng = from.rng;
-    to.next_id = from.next_id;
-    to.ships = from.ships;
-    to.current = from.current;
-    to.clock = from.clock;
-    to.half_clock = from.half_clock;
-    to.storm_at = from.storm_at;
-    to.pos = from.pos;
-    to.grappled = from.grappled;
-    to.wind = from.wind;
-    to.houle = from.houle;
-    to.houle_base = from.houle_base;
-    to.rain = from.rain;
-    to.fog = from.fog;
-    to.wreck_x = from.wreck_x;
-    to.decks = from.decks;
-    to.hands = from.hands;
-    to.discards = from.discards;
-    to.kept = from.kept;
-    to.winner = from.winner;
-    to.end_reason = from.end_reason;
-    to.turns_played = from.turns_played;
-    to.stats = from.stats;
+// A step's records start afresh in a copy; a list keeps its room, so a state
+// that is copied into again and again stays off the heap.
+template <class T>
+void reset(std::vector<T>& v) {
+    v.clear();
+}
+template <class T>
+void reset(T& v) {
+    v = T{};
+}
+
+// The one copy behind clone() and sim_clone(), group by group (StateFields).
+void copy_match(const GameState& from, GameState& to, bool light) {
+    const auto src = StateFields::groups(from);
+    auto dst = StateFields::groups(to);
+    std::get<0>(dst) = std::get<0>(src);
+    const bool drop_scene = light && !from.lite;
+    if (drop_scene) {
+        std::apply([](auto&... f) { (f.clear(), ...); }, std::get<1>(dst));
+        for (ShipRecord& s : to.ships) s.crew.clear();
+    } else {
+        std::get<1>(dst) = std::get<1>(src);
+    }
+    std::apply([](auto&... f) { (reset(f), ...); }, std::get<2>(dst));
+    to.lite = light || from.lite;
 }
 }  // namespace
 
 GameState GameState::clone() const {
     GameState c;
-    copy_rules(*this, c);
-    c.items = items;
-    c.overboard = overboard;
-    c.debris = debris;
-    c.smoke = smoke;
-    c.log = log;
-    c.hist = hist;
-    c.lite = lite;
+    copy_match(*this, c, false);
     return c;
 }
 
 GameState GameState::sim_clone() const {
-    // A light source keeps no log, history, crew figures or swimmers, so its
-    // whole copy touches no heap either.
-    if (lite) return clone();
+    // A light copy carries no log, history, crew figures or swimmers, so it
+    // touches no heap.
     GameState c;
-    copy_rules(*this, c);
-    c.ships[0].crew.clear();
-    c.ships[1].crew.clear();
-    c.lite = true;
+    copy_match(*this, c, true);
     return c;
+}
+
+void GameState::sim_clone_into(GameState& out) const {
+    if (&out != this) copy_match(*this, out, true);
 }
 
 // ---- Records --------------------------------------------------------------------
@@ -424,118 +343,3 @@ void GameState::_hist(int side) {
     hist.push_back(e);
 }
 
-json StatsRecord::to_json() const {
-    return json{{"dmg", dmg}, {"stolen", stolen}, {"cards", cards}, {"counters", counters}, {"flags", flags}};
-}
-
-namespace {
-json cards_json(const CardList& l) {
-    json a = json::array();
-    for (CardId c : l) a.push_back(std::string(Cards::key(c)));
-    return a;
-}
-}  // namespace
-
-json GameState::look_json(int side) const {
-    const ShipRecord& s = ship(side);
-    json j;
-    j["name"] = s.name.str();
-    ShipLook::each([&](const LookKey& k, int v) { j[k.key] = v; }, s);
-    return j;
-}
-
-json GameState::ship_json(int side) const {
-    const ShipRecord& s = ship(side);
-    json j;
-    j["name"] = s.name.str();
-    j["location"] = s.location;
-    ShipLook::each([&](const LookKey& k, int v) { j[k.key] = v; }, s);
-    j["coque"] = s.coque;
-    j["moral"] = s.moral;
-    j["gold"] = s.gold;
-    j["leaks"] = s.leaks;
-    j["fire"] = s.fire;
-    j["mutiny"] = s.mutiny;
-    j["abri"] = s.abri;
-    j["hold"] = s.hold;
-    j["last_fam"] = s.last_fam;
-    j["last_card"] = std::string(s.last_card_id());
-    j["fams"] = s.fams;
-    j["charge"] = s.charge;
-    j["nets"] = s.nets;
-    json ports = json::array();
-    for (const Port& p : s.ports) ports.push_back(json::array({p.deck, p.cell}));
-    j["ports"] = ports;
-    json guns = json::array();
-    for (int gs : s.guns) guns.push_back(gs);
-    j["guns"] = guns;
-    j["masts"] = s.masts;
-    j["jury"] = s.jury;
-    j["sails"] = s.sails;
-    json holes = json::array();
-    for (const HoleRecord& h : s.holes) holes.push_back(json::array({h.cell, h.row, h.patched, h.dx}));
-    j["holes"] = holes;
-    j["water"] = s.water;
-    j["fires"] = s.fires;
-    j["scorch"] = s.scorch;
-    j["sb"] = s.sb;
-    j["chests"] = s.chests;
-    j["black"] = s.black;
-    j["pavillon"] = std::string(s.pavillon_key());
-    j["rum"] = s.rum;
-    j["coins"] = s.coins;
-    j["boat"] = json::array({s.boat.state, s.boat.x, s.boat.tx, s.boat.chests, s.boat.last});
-    j["fuse"] = s.fuse;
-    json crew = json::array();
-    for (const SailorRecord& c : s.crew) crew.push_back(json::array({c.id, c.look, c.post, c.index}));
-    j["crew"] = crew;
-    return j;
-}
-
-json GameState::to_json() const {
-    json j;
-    j["seed"] = seed;
-    j["rng"] = rng;
-    j["next_id"] = next_id;
-    j["current"] = current;
-    j["clock"] = clock;
-    j["half_clock"] = half_clock;
-    j["storm_at"] = storm_at;
-    j["pos"] = pos;
-    j["grappled"] = grappled;
-    j["wind"] = wind;
-    j["houle"] = houle;
-    j["houle_base"] = houle_base;
-    j["rain"] = rain;
-    j["fog"] = fog;
-    j["wreck_x"] = wreck_x;
-    json items_j = json::array();
-    for (const ChestRecord& c : items) items_j.push_back(json::array({"chest", c.x, c.age, c.id}));
-    j["items"] = items_j;
-    json ob = json::array();
-    for (const SwimmerRecord& s : overboard) ob.push_back(json::array({s.id, s.look, s.x, s.age, s.side}));
-    j["overboard"] = ob;
-    json deb = json::array();
-    for (const DebrisRecord& d : debris)
-        deb.push_back(json::array({d.kind == SPAR ? "spar" : "plank", d.x, d.age, d.shape}));
-    j["debris"] = deb;
-    json sm = json::array();
-    for (const SmokeRecord& s : smoke) sm.push_back(json::array({s.side, s.age}));
-    j["smoke"] = sm;
-    j["ships"] = json::array({ship_json(0), ship_json(1)});
-    j["decks"] = json::array({cards_json(decks[0]), cards_json(decks[1])});
-    j["hands"] = json::array({cards_json(hands[0]), cards_json(hands[1])});
-    j["discards"] = json::array({cards_json(discards[0]), cards_json(discards[1])});
-    json kj = json::array();
-    for (int s = 0; s < 2; ++s) {
-        json k = json::array();
-        for (int i : kept[s]) k.push_back(i);
-        kj.push_back(k);
-    }
-    j["kept"] = kj;
-    j["winner"] = winner;
-    j["end_reason"] = std::string(end_reason);
-    j["turns_played"] = turns_played;
-    j["stats"] = json::array({stats[0].to_json(), stats[1].to_json()});
-    return j;
-}

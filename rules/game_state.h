@@ -11,13 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "rules/cards.h"
 #include "rules/fixed_vec.h"
 #include "rules/geo.h"
 #include "rules/ship_types.h"
 
+// The dictionary a match is built from; its reader and the JSON views of the
+// state are in rules/game_state_json.h, so the rules compile without them.
 using SetupRecord = nlohmann::ordered_json;
 
 // Enumerations (values as stored in the records).
@@ -285,6 +287,7 @@ public:
     static constexpr int MAST_HP = 2;
     static constexpr std::array<std::array<int, 3>, 3> MAST_STEPS = {{{2, 22, 1}, {0, 14, 0}, {1, 8, 1}}};
     static constexpr int HOLES_MAX = 16;
+    static constexpr int RUM_MAX = 4;  // barrels after a Rhum card
     static constexpr int DEBRIS_MAX = 24;
     // Most extra copies that one side's setup "deck" may add in all: all of a
     // side's cards then fit one list, even with the card that the opponent's
@@ -355,10 +358,13 @@ public:
     bool preview = false;
 
     // Building and copying.
-    static GameState new_game(std::int64_t seed, int first = 0, const SetupRecord& setup = {});
-    static GameState new_game(std::int64_t seed, int first, const Setup& setup);
+    static GameState new_game(std::int64_t seed, int first = 0, const Setup& setup = {});
+    static GameState new_game(std::int64_t seed, int first, const SetupRecord& setup);  // game_state_json.h
     GameState clone() const;
     GameState sim_clone() const;
+    // sim_clone() into a state that is reused: its event list keeps its room,
+    // so once warm the opponent's copies and steps never touch the heap.
+    void sim_clone_into(GameState& out) const;
 
     // The generator.
     double rand();
@@ -416,7 +422,7 @@ public:
     std::string signature() const;
     std::string signature_text() const;
 
-    // Boundary views for tools, the settings file and the story.
+    // Boundary views for tools, the settings file and the story (game_state_json.h).
     nlohmann::ordered_json ship_json(int side) const;
     nlohmann::ordered_json look_json(int side) const;  // the ShipLook keys
     nlohmann::ordered_json to_json() const;

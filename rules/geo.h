@@ -4,15 +4,21 @@
 // (x from stern to bow, y negative upward from the water line).
 #include <array>
 
+// The one point and one rectangle of the game, in logical pixels or in a
+// ship's frame (x to the right, y downward); the art draws with them too.
+struct Vec2 {
+    double x = 0, y = 0;
+    constexpr bool operator==(const Vec2&) const = default;
+};
+
+struct Rect {
+    double x = 0, y = 0, w = 0, h = 0;
+    constexpr bool operator==(const Rect&) const = default;
+};
+
 struct Geo {
-    struct Point {
-        double x = 0, y = 0;
-        friend bool operator==(const Point&, const Point&) = default;
-    };
-    struct Rect {
-        double x = 0, y = 0, w = 0, h = 0;
-        friend bool operator==(const Rect&, const Rect&) = default;
-    };
+    using Point = Vec2;
+    using Rect = ::Rect;
 
     static constexpr int W = 640;
     static constexpr int H = 360;

@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 
 #include "rules/game_state.h"
+#include "rules/state_fields.h"
 
 std::int64_t GameState::water_level(std::int64_t hull) {
     const std::int64_t x = (COQUE_MAX - hull) * 12;
@@ -300,6 +301,11 @@ private:
 }  // namespace
 
 std::string GameState::signature_text() const {
+    // Only what both machines of a network match must agree on is signed, and
+    // the list is fixed: a field added to a match or a ship is signed only if
+    // the other machine must see it too (which changes every signature).
+    static_assert(StateFields::GAME == 35 && StateFields::SHIP == 42,
+                  "a new field: decide whether it is signed, then count it here");
     Canon c;
     c.open();
     for (const ShipRecord& s : ships) {

@@ -12,6 +12,7 @@
 
 #include "game/host.h"
 #include "game/main.h"
+#include "rules/game_state_json.h"
 
 namespace {
 

@@ -55,6 +55,22 @@ void BM_CloneAndApplyPlay(benchmark::State& st) {
 }
 BENCHMARK(BM_CloneAndApplyPlay);
 
+// The same as the opponent runs it: copied into one reused light state.
+void BM_CloneIntoAndApplyPlay(benchmark::State& st) {
+    const auto& states = mid_games();
+    std::vector<std::pair<const GameState*, ActionRecord>> plays;
+    for (const GameState& g : states)
+        for (const ActionRecord& a : Ai::actions(g, g.current, false)) plays.emplace_back(&g, a);
+    GameState c;
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const auto& [g, a] = plays[i++ % plays.size()];
+        g->sim_clone_into(c);
+        benchmark::DoNotOptimize(Ai::apply(c, c.current, a));
+    }
+}
+BENCHMARK(BM_CloneIntoAndApplyPlay);
+
 void BM_Choose(benchmark::State& st) {
     const int level = static_cast<int>(st.range(0));
     const auto& states = mid_games();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "art/canvas.h"
@@ -192,14 +193,16 @@ TEST(Canvas, PreparedImageCacheEmptiesWholePastItsLimit) {
     const Texture t(Image(1, 1, Rgba8{255, 255, 255, 255}));
     Image im(1, 1);
     Canvas c(im);
-    const auto faded = [&](size_t i) {
-        c.blit(t, {0, 0}, Color{1, 1, 1, 1.0 / (2.0 + static_cast<double>(i))});
+    // Each tint is a prepared image of its own (an alpha alone is not: it
+    // is applied while compositing).
+    const auto tinted = [&](size_t i) {
+        c.blit(t, {0, 0}, Color{1.0 / (2.0 + static_cast<double>(i)), 1, 1, 1});
     };
-    for (size_t i = 0; i <= Canvas::TEX_CACHE_LIMIT; ++i) faded(i);
+    for (size_t i = 0; i <= Canvas::TEX_CACHE_LIMIT; ++i) tinted(i);
     EXPECT_EQ(Canvas::tex_cache_size(), Canvas::TEX_CACHE_LIMIT + 1);
-    faded(0);  // already there: reused, nothing stored
+    tinted(0);  // already there: reused, nothing stored
     EXPECT_EQ(Canvas::tex_cache_size(), Canvas::TEX_CACHE_LIMIT + 1);
-    faded(Canvas::TEX_CACHE_LIMIT + 1);
+    tinted(Canvas::TEX_CACHE_LIMIT + 1);
     EXPECT_EQ(Canvas::tex_cache_size(), 1u);
     // A multiplier of alpha 0 draws nothing and prepares nothing; -0 and 0
     // are one key.
@@ -208,6 +211,64 @@ TEST(Canvas, PreparedImageCacheEmptiesWholePastItsLimit) {
     c.blit(t, {0, 0}, Color{0.0, 1, 1, 0.5});
     c.blit(t, {0, 0}, Color{-0.0, 1, 1, 0.5});
     EXPECT_EQ(Canvas::tex_cache_size(), 2u);
+    Canvas::clear_tex_cache();
+}
+
+TEST(Canvas, FadesComposeInPlaceAndMatchAPreFadedImage) {
+    // A picture fading in or out changes its alpha every frame: it must
+    // not prepare an image per frame, and must look as if it had.
+    Image src(4, 2);
+    const Rgba8 cols[] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 1},   {9, 9, 9, 0},
+                          {50, 60, 70, 200}, {255, 255, 255, 255}, {3, 200, 90, 77}, {0, 0, 0, 255}};
+    for (int i = 0; i < 8; ++i) src.set(i % 4, i / 4, cols[i]);
+    const Texture t(src);
+    const Rgba8 ground{20, 40, 60, 255};
+    Canvas::clear_tex_cache();
+    for (const double a : {0.013, 0.25, 0.5, 0.77, 0.999, 1.5}) {
+        Image faded(6, 4, ground), pre(6, 4, ground);
+        Canvas cf(faded), cp(pre);
+        cf.blit(t, {1, 1}, Color{1, 1, 1, a});
+        Image by_hand = src;
+        for (int i = 0; i < 8; ++i) {
+            Rgba8 p = src.get(i % 4, i / 4);
+            p.a = to8(p.a / 255.0 * a);  // clamped at 1, as a prepared image is
+            by_hand.set(i % 4, i / 4, p);
+        }
+        cp.blit(Texture(by_hand), {1, 1});
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) EXPECT_EQ(faded.get(x, y), pre.get(x, y)) << a << " " << x << "," << y;
+    }
+    // A fade as big as the screen takes another road (its channels looked
+    // up): every pair of pixel and texel values still comes out the same.
+    Image big(256, 256), under(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const auto u = [](int v) { return static_cast<uint8_t>(v); };
+            big.set(x, y, Rgba8{u(x), u(y), u(x ^ y), u(x == 7 ? 90 : 255)});
+            under.set(x, y, Rgba8{u(y), u(x), u(255 - x), u(y == 3 ? 100 : 255)});
+        }
+    const Texture tb(big);
+    for (const double a : {0.37, 0.8}) {
+        Image faded = under, pre = under;
+        Canvas cf(faded), cp(pre);
+        cf.blit(tb, {0, 0}, Color{1, 1, 1, a});
+        Image by_hand = big;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                Rgba8 p = big.get(x, y);
+                p.a = to8(p.a / 255.0 * a);
+                by_hand.set(x, y, p);
+            }
+        cp.blit(Texture(by_hand), {0, 0});
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) ASSERT_EQ(faded.get(x, y), pre.get(x, y)) << a << " " << x << "," << y;
+    }
+    EXPECT_EQ(Canvas::tex_cache_size(), 0u);
+    // Stretched, the one prepared size serves every step of the fade.
+    Image im(16, 8, ground);
+    Canvas c(im);
+    for (int step = 1; step <= 50; ++step) c.blit_region(t, {0, 0, 8, 4}, {0, 0, 4, 2}, Color{1, 1, 1, step / 50.0});
+    EXPECT_EQ(Canvas::tex_cache_size(), 1u);
     Canvas::clear_tex_cache();
 }
 

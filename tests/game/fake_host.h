@@ -10,6 +10,7 @@
 
 #include "game/host.h"
 #include "game/main.h"
+#include "rules/game_state_json.h"
 
 class FakeHost final : public Host {
 public:

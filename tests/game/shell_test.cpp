@@ -14,6 +14,7 @@
 #include "fake_host.h"
 #include "game/main.h"
 #include "modes/story.h"
+#include "rules/game_state_json.h"
 
 namespace {
 

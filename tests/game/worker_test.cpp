@@ -3,10 +3,13 @@
 // for a long search. These also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "fake_host.h"
 #include "game/main.h"
@@ -28,16 +31,42 @@ TEST(Worker, AJobThatThrowsGivesTheFallback) {
 }
 
 TEST(Worker, FinishedNeverBlocksAndDestructionJoins) {
-    std::atomic<bool> go{false};
+    std::atomic<bool> go{false}, returned{false};
     auto w = std::make_unique<Worker<int>>(
         [&] {
             while (!go.load()) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            returned = true;
             return 7;
         },
         0);
     EXPECT_FALSE(w->finished());
     go = true;
-    w.reset();  // joins: no thread is left behind
+    w.reset();  // joins: no thread is left behind, so the job has run to its end
+    EXPECT_TRUE(returned.load());
+}
+
+// No thread to be had (the system refuses one): the job runs at once on the
+// caller's thread, its answer or its fallback handed over as usual.
+TEST(Worker, WithoutAThreadTheJobRunsHere) {
+    const Worker<int>::Start refuse = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    const auto caller = std::this_thread::get_id();
+    std::thread::id ran_on;
+    Worker<int> w(
+        [&] {
+            ran_on = std::this_thread::get_id();
+            return 42;
+        },
+        -1, refuse);
+    EXPECT_TRUE(w.finished());
+    EXPECT_EQ(ran_on, caller);
+    EXPECT_EQ(w.take(), 42);
+    EXPECT_FALSE(w.failed());
+    Worker<int> thrown([]() -> int { throw std::runtime_error("voile déchirée"); }, -1, refuse);
+    EXPECT_EQ(thrown.take(), -1);
+    EXPECT_EQ(thrown.error(), "voile déchirée");
 }
 
 TEST(HostQueue, DeferredCallsFirstThenTimersInTheOrderTheyFallDue) {
@@ -78,8 +107,8 @@ TEST(HostQueue, WhatATimerArmsOrPostsWaitsForTheNextDrain) {
     EXPECT_EQ(fired, 3);
 }
 
-// Calls posted from another thread while the main thread drains all run,
-// once each, in the order posted, and on the draining thread only.
+// Calls posted from another thread while the main thread drains: none lost,
+// none run twice, in the order posted, and all on the draining thread.
 TEST(HostQueue, AnyThreadMayPostADeferredCall) {
     HostQueue q;
     std::vector<int> ran;  // main thread only
@@ -87,39 +116,23 @@ TEST(HostQueue, AnyThreadMayPostADeferredCall) {
     const auto main_id = std::this_thread::get_id();
     std::atomic<bool> posted{false};
     std::thread poster([&] {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 500; ++i) {
             q.defer([&, i] {
                 ran.push_back(i);
                 elsewhere = elsewhere || std::this_thread::get_id() != main_id;
             });
+            if (i % 50 == 0) std::this_thread::yield();
         }
         posted = true;
     });
     while (!posted.load()) q.drain(0.0);
     poster.join();
-    q.drain(0.0);  // what came after the last drain above
-    std::vector<int> want(100);
-    for (int i = 0; i < 100; ++i) want[static_cast<size_t>(i)] = i;
+    q.drain(0.0);
+    std::vector<int> want(500);
+    for (int i = 0; i < 500; ++i) want[static_cast<size_t>(i)] = i;
     EXPECT_EQ(ran, want);
     EXPECT_FALSE(elsewhere);
     EXPECT_EQ(q.pending(), 0u);
-}
-
-// A thread the system refuses: the job runs at once on the caller's thread.
-TEST(Worker, ARefusedThreadRunsTheJobHere) {
-    const auto caller = std::this_thread::get_id();
-    std::thread::id ran_on;
-    Worker<int> w(
-        [&] {
-            ran_on = std::this_thread::get_id();
-            return 5;
-        },
-        -1, true);
-    EXPECT_TRUE(w.inline_run());
-    EXPECT_FALSE(w.thread_error().empty());
-    EXPECT_TRUE(w.finished());
-    EXPECT_EQ(w.take(), 5);
-    EXPECT_EQ(ran_on, caller);
 }
 
 // A Main on a fake host in a duel where the computer sails side 1.
@@ -365,8 +378,7 @@ TEST_F(OpponentWorker, LeavingTheMatchStopsALevelTwoChoiceAtOnce) {
     // The real search, with a budget it would spend whole unless stopped,
     // and again and again, so that it is surely thinking when the stop comes
     // however fast this machine is.
-    // However long the stop took, the test would wait for the search's end
-    // in vain: that the reset returns at all shows the search was stopped.
+    // Only the stop ends it: were it ignored, the view reset would wait for ever.
     std::atomic<bool> thinking{false};
     m.ai.ai_choose = [&thinking](GameState& st, int side, int level) {
         AiContext ctx;
@@ -380,6 +392,7 @@ TEST_F(OpponentWorker, LeavingTheMatchStopsALevelTwoChoiceAtOnce) {
     host.run(m, 1);
     ASSERT_TRUE(m.ai.ai_thread);
     while (!thinking.load()) std::this_thread::yield();
+    ASSERT_FALSE(m.ai.ai_thread->finished()) << "the search should still be thinking";
     const uint64_t gen = m.match_gen;
     demonstration();  // the view reset stops the worker first
     EXPECT_FALSE(Ai::cancel.load());

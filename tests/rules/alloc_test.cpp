@@ -59,8 +59,9 @@ TEST(Alloc, LightCopiesTouchNoHeap) {
     EXPECT_GT(allocations_in([&] { l = g.clone(); }), 40);
 }
 
-// Once its event list has room, a light state plays every card of the table
-// and passes without allocating.
+// A scratch state reused as the opponent reuses its own: once a first copy and
+// step have given its event list room, copying into it again and playing every
+// card of the table, then passing, touch no heap.
 TEST(Alloc, LightStepsTouchNoHeap) {
     for (int i = 0; i < Cards::N_CARDS; ++i) {
         const CardId c = static_cast<CardId>(i);
@@ -70,11 +71,40 @@ TEST(Alloc, LightStepsTouchNoHeap) {
         g.ships[0].leaks = 1;
         g.ships[1].nets = i % 2 == 0;
         g.hands[0][0] = c;
-        GameState l = g.sim_clone();
-        l.preview = i % 3 == 0;
-        l.events.reserve(256);
-        ASSERT_TRUE(l.can_play(0, c));
-        EXPECT_EQ(allocations_in([&] { ASSERT_TRUE(l.play(0, 0)); }), 0);
-        EXPECT_EQ(allocations_in([&] { ASSERT_TRUE(l.pass_turn(l.current)); }), 0);
+        GameState l;
+        for (int round = 0; round < 2; ++round) {
+            g.sim_clone_into(l);
+            l.preview = i % 3 == 0;
+            ASSERT_TRUE(l.can_play(0, c));
+            const long play = allocations_in([&] { ASSERT_TRUE(l.play(0, 0)); });
+            const long pass = allocations_in([&] { ASSERT_TRUE(l.pass_turn(l.current)); });
+            if (round == 0) continue;  // the first copy into a fresh state may grow its lists
+            EXPECT_EQ(play, 0);
+            EXPECT_EQ(pass, 0);
+        }
+    }
+}
+
+// The opponent's own path, as the game calls it: a level-2 choice runs its
+// sixty rollouts of light copies and steps, and allocates no more than the
+// level-1 choice that runs none (the few lists of the choice itself).
+TEST(Alloc, ALevelTwoChoiceAllocatesNoMoreThanOneWithoutRollouts) {
+    for (std::int64_t seed : {5, 17, 40}) {
+        SCOPED_TRACE(seed);
+        GameState g = GameState::new_game(seed);
+        for (int k = 0; k < 6 && g.winner < 0; ++k) {
+            const ActionRecord a = Ai::choose(g, g.current, 1);
+            ASSERT_TRUE(Ai::apply(g, g.current, a));
+        }
+        if (g.winner >= 0) continue;
+        auto cost = [&](int level) {
+            AiRandom rand(9);
+            AiContext ctx;
+            ctx.rand = &rand;
+            ctx.now_ms = [] { return std::int64_t{0}; };  // no budget stop: every rollout runs
+            return allocations_in([&] { Ai::choose(g, g.current, level, ctx); });
+        };
+        const long plain = cost(1), strong = cost(2);
+        EXPECT_LE(strong, plain + 2) << "level 1: " << plain;  // its two tallies of the rollouts
     }
 }

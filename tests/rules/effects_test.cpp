@@ -468,3 +468,26 @@ TEST(Effects, BoatHookTakesTheNearestChest) {
         EXPECT_EQ(g.rng, rng);  // a chest afloat: no step
     }
 }
+
+// Rhum adds a barrel up to 4 at most: a cap, so barrels a setup gave beyond 4
+// come down to 4, as they would never have gone past it in play.
+TEST(Effects, RhumBarrelsStopAtFour) {
+    struct Case {
+        std::int64_t before, after;
+    };
+    for (const Case& c : {Case{0, 1}, Case{3, 4}, Case{4, 4}, Case{5, 4}, Case{9, 4}}) {
+        SCOPED_TRACE(c.before);
+        GameState g = quiet();
+        g.ships[0].rum = c.before;
+        const std::int64_t moral = g.ship(0).moral;
+        RulesProbe::effect(g, 0, card("rhum"), 5);
+        EXPECT_EQ(g.ship(0).rum, c.after);
+        EXPECT_EQ(g.ship(0).moral, moral + 5);
+        EXPECT_EQ(g.ship(1).rum, 0);
+    }
+    // From a setup: six barrels given, one Rhum, four left.
+    GameState g = GameState::new_game(3, 0, nlohmann::json::parse(R"({"sides":[{"rum":6}]})"));
+    ASSERT_EQ(g.ship(0).rum, 6);
+    RulesProbe::effect(g, 0, card("rhum"), 5);
+    EXPECT_EQ(g.ship(0).rum, 4);
+}

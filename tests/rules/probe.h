@@ -9,6 +9,7 @@
 
 #include "rules/ai.h"
 #include "rules/game_state.h"
+#include "rules/game_state_json.h"
 
 struct RulesProbe {
     static void effect(GameState& g, int side, CardId id, std::int64_t v) { g._effect(side, id, v); }

@@ -1,7 +1,13 @@
 // arena: headless matches between computer captains (a developer tool).
 //   arena --levels A,B --games N [--seed S] [--ai-seed K] [--paired] [--jobs J]
 //   arena --show SEED [--first F]
-//   arena --trace SEED --levels A,B [--ai-seed K] [--first F]
+//   arena --trace SEED --levels A,B [--ai-seed K] [--first F] [--json]
+//   arena --replay SEED [--first F] < trace.json
+// With --json the trace is one JSON object per line: per action
+// {"clock", "side", "action" (the record as Ai::apply takes it), "sig"}, then
+// {"winner", "end_reason", "clock"} for the end (winner -1: unfinished).
+// --replay reads such a trace and plays its actions through Ai::apply on the
+// same match, checking each signature and the end: exit 1 at the first that differs.
 // A level is 0, 1, 2, or "random" (uniformly random legal play, tool only).
 #include <algorithm>
 #include <atomic>
@@ -15,8 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "rules/ai.h"
-#include "rules/game_state.h"
+#include "rules/game_state_json.h"
 
 namespace {
 
@@ -24,7 +29,7 @@ constexpr int RANDOM_LEVEL = -1;
 constexpr std::int64_t MAX_HALF_TURNS = 400;
 
 struct Options {
-    std::optional<std::int64_t> show, trace;
+    std::optional<std::int64_t> show, trace, replay;
     int first = 0;
     int level_a = 1, level_b = 0;
     bool have_levels = false;
@@ -32,6 +37,7 @@ struct Options {
     std::int64_t seed = 1;
     std::optional<std::uint64_t> ai_seed;
     bool paired = false;
+    bool json = false;
     int jobs = 1;
 };
 
@@ -40,7 +46,8 @@ struct Options {
                  "arena: %s\n"
                  "usage: arena --levels A,B --games N [--seed S] [--ai-seed K] [--paired] [--jobs J]\n"
                  "       arena --show SEED [--first F]\n"
-                 "       arena --trace SEED --levels A,B [--ai-seed K] [--first F]\n"
+                 "       arena --trace SEED --levels A,B [--ai-seed K] [--first F] [--json]\n"
+                 "       arena --replay SEED [--first F] < trace.json\n"
                  "levels: 0, 1, 2 or random\n",
                  why);
     std::exit(2);
@@ -72,11 +79,13 @@ Options parse(int argc, char** argv) {
         };
         if (a == "--show") o.show = to_int(value(), "bad --show seed");
         else if (a == "--trace") o.trace = to_int(value(), "bad --trace seed");
+        else if (a == "--replay") o.replay = to_int(value(), "bad --replay seed");
         else if (a == "--first") o.first = to_int(value(), "bad --first") == 1 ? 1 : 0;
         else if (a == "--games") o.games = to_int(value(), "bad --games");
         else if (a == "--seed") o.seed = to_int(value(), "bad --seed");
         else if (a == "--ai-seed") o.ai_seed = static_cast<std::uint64_t>(to_int(value(), "bad --ai-seed"));
         else if (a == "--paired") o.paired = true;
+        else if (a == "--json") o.json = true;
         else if (a == "--jobs") o.jobs = static_cast<int>(std::clamp<std::int64_t>(to_int(value(), "bad --jobs"), 1, 64));
         else if (a == "--levels") {
             const std::string v = value();
@@ -182,8 +191,61 @@ std::string padded(const std::string& s, std::size_t width) {
     return chars >= width ? s : s + std::string(width - chars, ' ');
 }
 
+// The same match as the plain trace, as JSON lines for other tools to read.
+int run_json_trace(const Options& o) {
+    AiRandom rnd = o.ai_seed ? AiRandom(*o.ai_seed) : AiRandom();
+    GameState g = GameState::new_game(*o.trace, o.first);
+    const std::array<int, 2> levels{o.level_a, o.level_b};
+    while (g.winner < 0 && g.clock < MAX_HALF_TURNS) {
+        const int side = g.current;
+        const std::int64_t clock = g.clock;
+        ActionRecord a = decide(g, levels[side], rnd);
+        if (!Ai::apply(g, side, a)) {
+            std::fprintf(stderr, "IA : coup refusé, elle passe\n");
+            a = ActionRecord::pass();
+            if (!Ai::apply(g, side, a)) break;
+        }
+        const nlohmann::ordered_json line = {{"clock", clock}, {"side", side}, {"action", a.to_json()}, {"sig", g.signature()}};
+        std::printf("%s\n", line.dump().c_str());
+    }
+    const nlohmann::ordered_json end = {{"winner", g.winner}, {"end_reason", std::string(g.end_reason)}, {"clock", g.clock}};
+    std::printf("%s\n", end.dump().c_str());
+    return 0;
+}
+
+// Plays a JSON trace back on the same match: every record must be taken by the
+// rules as it stands and lead to the signature written beside it.
+int run_replay(const Options& o) {
+    GameState g = GameState::new_game(*o.replay, o.first);
+    char buf[4096];
+    int line_no = 0;
+    auto fail = [&](const std::string& why) {
+        std::fprintf(stderr, "arena : ligne %d : %s\n", line_no, why.c_str());
+        return 1;
+    };
+    while (std::fgets(buf, sizeof buf, stdin)) {
+        ++line_no;
+        const auto j = nlohmann::ordered_json::parse(buf, nullptr, false);
+        if (!j.is_object()) return fail("pas un objet JSON");
+        if (j.contains("winner")) {
+            if (j["winner"] != g.winner || j["end_reason"] != std::string(g.end_reason) || j["clock"] != g.clock)
+                return fail("la fin diffère");
+            std::printf("rejoué : %d coups, vainqueur : côté %d, %s\n", line_no - 1, g.winner,
+                        std::string(g.end_reason).c_str());
+            return 0;
+        }
+        const auto a = ActionRecord::from_json(j.value("action", nlohmann::ordered_json()));
+        if (!a) return fail("action illisible");
+        if (j["clock"] != g.clock || j["side"] != g.current) return fail("pas le tour écrit");
+        if (!Ai::apply(g, g.current, *a)) return fail("action refusée");
+        if (j["sig"] != g.signature()) return fail("signature différente");
+    }
+    return fail("pas de fin");
+}
+
 int run_trace(const Options& o) {
     if (!o.have_levels) usage("--trace needs --levels A,B");
+    if (o.json) return run_json_trace(o);
     AiRandom rnd = o.ai_seed ? AiRandom(*o.ai_seed) : AiRandom();
     GameState g = GameState::new_game(*o.trace, o.first);
     const std::array<int, 2> levels{o.level_a, o.level_b};
@@ -227,5 +289,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.trace) return run_trace(o);
+    if (o.replay) return run_replay(o);
     return run_games(o);
 }

@@ -16,6 +16,10 @@ struct Command {
 
 std::span<const Command> commands();
 
+int cmd_card(std::span<char* const> args);
+int cmd_portraits(std::span<char* const> args);
+int cmd_chart(std::span<char* const> args);
+
 // One-line error on stderr ("shot: ..."), then exit status 2.
 int shot_fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Whole number from an argument, only when it is all digits within lo..hi.
