@@ -128,6 +128,34 @@ ValueRead read_value(std::string_view value, Json& out) {
     }
 }
 
+// The same verdict for a value past the nesting or key limits, without
+// building it: the SAX reader keeps no tree and walks the text once.
+struct SyntaxOnly final : nlohmann::json_sax<nlohmann::json> {
+    ValueRead verdict = ValueRead::ok;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        verdict = dynamic_cast<const nlohmann::json::out_of_range*>(&e) ? ValueRead::out_of_range : ValueRead::bad;
+        return false;
+    }
+};
+
+ValueRead syntax_of(std::string_view value) {
+    SyntaxOnly sax;
+    nlohmann::json::sax_parse(value.begin(), value.end(), &sax);
+    return sax.verdict;
+}
+
 }  // namespace
 
 std::optional<CfgSections> parse_cfg(std::string_view text) {
@@ -165,6 +193,8 @@ std::optional<CfgSections> parse_cfg(std::string_view text) {
                 v.sorted = nlohmann::json(nlohmann::json::value_t::discarded);
                 v.tree = ordered_json(ordered_json::value_t::discarded);
             }
+        } else if (syntax_of(value) == ValueRead::bad) {
+            return std::nullopt;  // a syntax error stays the file's, however deep
         }
         (*section)[std::string(key)] = std::move(v);
     }

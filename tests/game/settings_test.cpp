@@ -338,7 +338,14 @@ TEST(SettingsRead, SyntaxErrorsMakeTheWholeFileUnreadable) {
         "[bilan]\nparties=1 2\n",
         "[bilan]\nparties=" + std::string(MAX_FILE_BYTES, '1') + "\n",
     };
+    // Past the nesting or key limits, a syntax error is still the file's.
+    const std::string bad_deep = "[bilan]\nduels=" + std::string(MAX_DEPTH + 1, '[') + std::string(MAX_DEPTH, ']') + "\n";
+    std::string bad_keys = "[bilan]\nautre={";
+    for (size_t i = 0; i <= MAX_KEYS; ++i) bad_keys += "\"k" + std::to_string(i) + "\":0,";
+    bad_keys += "}\n";  // the trailing comma
     for (const std::string& t : bad) EXPECT_FALSE(Settings::from_text(t, six_px)) << t.substr(0, 60);
+    EXPECT_FALSE(Settings::from_text(bad_deep, six_px));
+    EXPECT_FALSE(Settings::from_text(bad_keys, six_px));
     EXPECT_TRUE(Settings::from_text(ok_deep, six_px));
     EXPECT_TRUE(Settings::from_text(keys(MAX_KEYS), six_px));
     // the same count in a text, or spread over several objects, is no object of that size
