@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "art/color.h"
+#include "art/fx.h"
 #include "art/image.h"
 #include "art/screen.h"
 #include "game/host.h"
@@ -150,8 +151,37 @@ public:
     void _on_net_joined();
     void _on_net_left(const std::string& reason);
 
-    // --- Staging (game/staging.cpp) ---
+    // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
     void _execute(int side, const ActionRecord& a);
+    // The ship frame on screen: x toward the bow, y up (negative) from the
+    // water line, mirrored for side 1.
+    Vec2 _origin(int side) const;
+    Vec2 _jolt(int side) const;
+    Vec2 _to_screen(int side, Vec2 p) const;
+    Vec2 _to_local(int side, Vec2 q) const;
+    Rect _local_rect(int side, const Rect& r) const;
+    // Displayed values held back until an effect delivers them (k: 0 hull,
+    // 1 crew, 2 gold).
+    double _lag_left(int s, int k) const;
+    int64_t _lagged(int s, int k, int64_t v) const;
+
+    // --- Match screen (game/match_screen.cpp) ---
+    // The match, or the demonstration behind the menus, in its layers.
+    void _draw_match();
+    // The framed dark panel of tooltips, the HUD and the menus.
+    void _panel(const Rect& r, double alpha = 0.96, const Color& border = Color::rgb(0x6b5a8e));
+    // Text with a one-pixel shadow, left end of the baseline at pos.
+    void _txt(Vec2 pos, std::string_view s, const Color& col = WHITE, double size = 11);
+    // The same, centred on cx.
+    void _txt_c(double cx, double y, std::string_view s, const Color& col = WHITE, double size = 11);
+
+    // --- HUD (game/hud.cpp) ---
+    void _draw_hud();
+
+    // --- Hand and message line (game/hand.cpp) ---
+    void _draw_hand();
+    void _draw_card_tip();
+    void _draw_message();
 
     // ===================== State =====================
 
@@ -169,6 +199,7 @@ public:
     int ai_level = 1;
     uint64_t match_gen = 0;  // grows with every installed match; the worker's answer must match it
     Screen screen;           // the 640 x 360 frame buffer the host shows
+    Fx fx;                   // the match's effects, drawn in two passes
     Net net;                 // the network link, for the whole life of the program
 
     // Clocks and weather, never reset.

@@ -27,7 +27,8 @@ const std::array<ScreenSeams, MODE_COUNT> Main::SCREENS = {{
 }};
 
 void Main::_draw_scene() {
-    // The sky, the sea and the ships are drawn here once the match screen
-    // lands; until then every screen shows the open sea.
+    // Every screen is drawn over the match or the demonstration; the sea blue
+    // shows wherever the match screen leaves a gap.
     screen.begin_frame(SEA_BLUE);
+    _draw_match();
 }
