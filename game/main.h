@@ -164,6 +164,48 @@ public:
     // 1 crew, 2 gold).
     double _lag_left(int s, int k) const;
     int64_t _lagged(int s, int k, int64_t v) const;
+    void _set_lags(const GameState& old, const std::vector<EventRecord>& evs);
+    void _hold(int s, int k, int64_t v, double until);
+    // The six statuses of side s on screen, the crew-dependent ones from the
+    // lagged crew.
+    std::array<Status, 6> _shown_statuses(int s) const;
+    // The timeline's due steps; stops when a step installs another match.
+    void _run_timeline(double dt);
+    void _add_step(double left, std::function<void()> run);
+    void _show_state(const GameState& state, const std::vector<EventRecord>& evs);
+    void _animate(double dt);
+    void _after_action();
+    void _story_keep_result();
+    // The card's own gestures on the ships; returns when they end (0: none).
+    double _card_acts(int side, CardId id, const GameState& before, const GameState& after,
+                      const std::vector<EventRecord>& evs);
+    static double _movement_duration(const GameState& before, const GameState& after);
+    // A displayed sailor's screen point; (320, 214) when it is not displayed.
+    Vec2 _sailor_screen(int64_t id) const;
+    // The scene's shake offset for this redraw: none while frozen, when the
+    // shake cannot fade.
+    Vec2 _shake_offset();
+    // The value parts a card's chips show.
+    ValueParts _shown_parts(const GameState& st, int side, CardId id) const;
+    // What the end of a match and the turn hand over to the hints and the
+    // end panel.
+    void _turn_hint();
+    void _settle_match();
+    void _game_over();
+    // Sounds of the match, through the effects' sound (silent when none).
+    void _sfx(std::string_view name);
+    // The effects' sound, played by the sound service (game/fx_sound_bridge.cpp).
+    static FxSound& _sound_bridge();
+    // Event effects (game/event_fx.cpp).
+    void _event_fx(const EventRecord& e, const GameState& old, const GameState& nw);
+    void _stat_texts(const GameState& a, const GameState& b, const std::vector<EventRecord>& evs);
+    void _sinking_fx(int side, double was, double now);
+    static int64_t _find_look(const GameState& st, int side, int64_t id);
+    Rect _sail_rect(int s, int i) const;
+    // The staging's constants.
+    static constexpr double ACT_START = 0.3, JOLT_LEN = 0.5, SHIP_MOVE_SPEED = 12.0, PORT_TRIP = 2.4,
+                            PORT_DIST = 5.8, ENEMY_CARD_TIME = 2.4;
+    static constexpr std::array<double, 2> PORT_DOCKED = {0.6, 1.5};
 
     // --- Match screen (game/match_screen.cpp) ---
     // The match, or the demonstration behind the menus, in its layers.
@@ -258,6 +300,21 @@ public:
         std::string banner;  // every assignment bumps banner_seq
         double banner_t = 0;
         int64_t banner_seq = 0;
+        // The last move: card id ("" for a pass), play or pass, its value
+        // (the gold of a pass) and its value parts.
+        struct LastCard {
+            std::string id;
+            bool play = false;
+            int64_t value = 0;
+            ValueParts parts;
+        };
+        std::optional<LastCard> last_card;
+        int64_t enemy_card_v = 0;
+        ValueParts enemy_card_parts;
+        // The hand before the move and the index played in it (-1: none).
+        std::vector<CardId> old_hand;
+        int old_skip = -1;
+        int64_t net_count = 0;
     } stage;
 
     // The message line above the hand: the game starts reset it, a view reset does not.

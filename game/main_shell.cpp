@@ -59,6 +59,7 @@ void Main::start() {
         if (audio_started) Audio::init(std::move(audio));
     }
     // 2. The effects' two ship locators: wired when the effects land.
+    fx.sound = &_sound_bridge();
     // 3.
     net.message = [this](const nlohmann::ordered_json& msg) { _on_net_message(msg); };
     net.joined = [this] { _on_net_joined(); };
@@ -202,8 +203,11 @@ void Main::frame(double dt) {
     // have changed it (the timeline lowers the hot-seat curtain, ends a match).
     if (!_frozen()) {
         scene_t += dt;
-        // The effects, the timeline, the eased displayed values and the goal
-        // hint's countdown run here once the staging lands.
+        fx.update(dt);
+        _run_timeline(dt);
+        // A timeline step may lower the hot-seat curtain.
+        if (!_frozen()) _animate(dt);
+        // The goal hint's countdown runs here once the hints land.
     }
 
     // 10.
@@ -305,6 +309,7 @@ void Main::_reset_view(GameState ng) {
     view = {};
     stage = {};
     hand = {};
+    fx.clear();
     for (int s = 0; s < 2; ++s) {
         view.disp_ship_dist[s] = shown->ship_distance(s);
         view.sink[s] = _sink_of(*shown, s);
