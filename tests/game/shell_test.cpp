@@ -95,8 +95,9 @@ TEST_F(Shell, SameHostSeedGivesTheSameDemonstration) {
     EXPECT_EQ(m.g->signature(), m2.g->signature());
 }
 
-// Within one frame the answer is taken before the next move is asked for,
-// and a demonstration swapped in the fade is asked for its first move at once.
+// The frame that takes an answer stages it, and the next move is asked for
+// in the frame whose timeline ends that staging; a demonstration swapped in
+// the fade is asked for its first move at once.
 TEST_F(Shell, AFrameTakesTheAnswerBeforeAskingForTheNextMove) {
     host.run(m, 1);
     ASSERT_TRUE(m.ai.ai_thread) << "the demonstration thinks for side 0";
@@ -105,7 +106,11 @@ TEST_F(Shell, AFrameTakesTheAnswerBeforeAskingForTheNextMove) {
     // Up to the frame that takes the answer.
     for (int i = 0; i < 200 && moves_played(m) == 0; ++i) host.run(m, 1);
     ASSERT_EQ(moves_played(m), 1);
-    ASSERT_TRUE(m.ai.ai_thread) << "the same frame asks side 1 to think";
+    EXPECT_TRUE(m.stage.busy) << "the move is being staged";
+    EXPECT_FALSE(m.ai.ai_thread) << "nothing thinks while it is staged";
+    for (int i = 0; i < 600 && m.stage.busy; ++i) host.run(m, 1);
+    ASSERT_FALSE(m.stage.busy);
+    ASSERT_TRUE(m.ai.ai_thread) << "the frame that ends the staging asks side 1 to think";
     EXPECT_NE(m.ai.ai_thread.get(), first);
     EXPECT_EQ(m.ai.ai_side, 1);
 
@@ -430,8 +435,9 @@ TEST_F(Shell, ThunderOncePerStormCycle) {
     start_duel();
     m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
     m.paused = false;
-    // The displayed clock deep in the storm (nothing eases it until the
-    // staging lands), no moves, and 73 s of frames.
+    // The shown and displayed clocks deep in the storm, no moves, and 73 s
+    // of frames.
+    m.shown->clock = m.shown->storm_at;
     m.view.disp_clock = static_cast<double>(m.shown->storm_at);
     m.stage.busy = true;
     // Each thunderclap marks its storm cycle.
@@ -449,7 +455,7 @@ TEST_F(Shell, ThunderOncePerStormCycle) {
     // No thunder while paused; the music goes on.
     m.paused = true;
     EXPECT_EQ(claps(200), 0);
-    EXPECT_EQ(m._music_wish().track, "battle");
+    EXPECT_EQ(m._music_wish().track, "tempete");
 }
 
 TEST_F(Shell, ScreenShowsTheSeaUntilTheSceneIsDrawn) {

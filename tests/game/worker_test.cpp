@@ -452,11 +452,10 @@ TEST_F(OpponentWorker, TheDemonstrationPlaysItselfWithTheRealOpponent) {
     demonstration();
     ::testing::internal::CaptureStderr();
     // Each answer is waited for, so every frame past the thinking time takes
-    // one: six moves in about 6 x 1.2 s of frames (24 frames each, and one
-    // more where the sum of the steps falls a hair short), never one a side
-    // out of turn.
+    // one: six moves, each after 1.2 s of thinking and its staging (a few
+    // seconds at most), never one a side out of turn.
     std::vector<int> movers;
-    for (int i = 0; i < 6 * 25 + 2 && movers.size() < 6 && m.g->winner < 0; ++i) {
+    for (int i = 0; i < 6 * 150 && movers.size() < 6 && m.g->winner < 0; ++i) {
         while (m.ai.ai_thread && !m.ai.ai_thread->finished()) std::this_thread::yield();
         const int side = m.g->current;
         const int64_t before = moves_played(m);
@@ -469,6 +468,8 @@ TEST_F(OpponentWorker, TheDemonstrationPlaysItselfWithTheRealOpponent) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     ASSERT_GE(movers.size(), 6u);
     for (size_t i = 0; i < movers.size(); ++i) EXPECT_EQ(movers[i], static_cast<int>(i % 2)) << i;
+    // Once the last staging has run, the screen shows the live match.
+    for (int i = 0; i < 200 && !m.stage.timeline.empty(); ++i) host.run(m, 1, 0.05);
     EXPECT_EQ(m.shown->signature(), m.g->signature());
 }
 
