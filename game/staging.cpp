@@ -52,7 +52,18 @@ void Main::_sfx(std::string_view name) {
     if (fx.sound) fx.sound->play(name);
 }
 
-ValueParts Main::_shown_parts(const GameState& st, int side, CardId id) const { return st.value_parts(side, id); }
+ValueParts Main::_shown_parts(const GameState& st, int side, CardId id) const {
+    const ValueParts p = st.value_parts(side, id);
+    if (st.card_value(side, id) == std::max<int64_t>(0, p.sum())) return p;
+    // The effect clamped the value: the chips show no bonus it took away.
+    const LiveExtras ex = st.extras(side, id);
+    ValueParts only;
+    only.o = ex.o;
+    only.m = ex.m;
+    only.c = ex.c;
+    only.nl = ex.nl;
+    return only;
+}
 
 void Main::_turn_hint() {}
 

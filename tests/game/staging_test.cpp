@@ -440,3 +440,70 @@ TEST_F(Staging, StatusesFollowTheLaggedCrew) {
     EXPECT_FALSE(st[0].on);
     EXPECT_TRUE(st[3].on);
 }
+
+// A card's own gestures on the ships, and when they end: the card's state
+// waits for them.
+TEST_F(Staging, CardGesturesSetWhenTheCardsStateIsShown) {
+    duel();
+    struct Case {
+        const char* card;
+        FxKind kind;
+        long count;
+        double end;
+        int fires;  // burning deck cells of side 0 before
+    };
+    const std::vector<Case> cases = {
+        {"rhum", FxKind::barrel, 1, 1.1, 0},     {"chanson", FxKind::note, 6, 1.25, 0},
+        {"solde", FxKind::coin, 8, 1.2, 0},      {"filets", FxKind::net, 1, 0.9, 0},
+        {"sabotage", FxKind::chop, 1, 0.8, 0},   {"pompes", FxKind::jet, 3, 1.3, 0},
+        {"abordage", FxKind::grapple, 3, 0.6, 0}, {"cale", FxKind::coin, 6, 0.95, 0},
+        {"seaux", FxKind::bucket, 1, 1.0, 0},    {"seaux", FxKind::bucket, 2, 1.2, 2},
+        {"plongeur", FxKind::dive, 1, 1.3, 0},   {"tireurs", FxKind::musket, 3, 1.05, 0},
+        {"chasse", FxKind::ring, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m.fx.clear();
+        GameState before = m.shown->clone();
+        before.grappled = false;
+        for (int i = 0; i < c.fires; ++i) before.ship(0).fires[static_cast<size_t>(2 + i)] = 2;
+        const double end = m._card_acts(0, Cards::id_of(c.card), before, before, {});
+        EXPECT_NEAR(end, c.end, 1e-9) << c.card;
+        EXPECT_EQ(std::count_if(m.fx.list.begin(), m.fx.list.end(), [&](const FxEffect& e) { return e.k == c.kind; }),
+                  c.count)
+            << c.card;
+        for (const auto& e : m.fx.list) EXPECT_GE(e.delay, Main::ACT_START - 0.1 - 1e-9) << c.card;
+    }
+    // Already grappled: no grapnels, nothing to wait for.
+    m.fx.clear();
+    GameState held = m.shown->clone();
+    held.grappled = true;
+    EXPECT_DOUBLE_EQ(m._card_acts(0, Cards::id_of("abordage"), held, held, {}), 0);
+    EXPECT_TRUE(m.fx.list.empty());
+    // A mast raised again, and hammers on the patched holes.
+    GameState broken = m.shown->clone();
+    broken.ship(1).masts[2] = 0;
+    EXPECT_NEAR(m._card_acts(0, Cards::id_of("chasse"), broken, *m.shown, {}), 1.05, 1e-9);
+    m.fx.clear();
+    const std::vector<EventRecord> repaints = {{.k = Ev::repaint, .s = 0, .h = {2, 0, 1, 0}},
+                                               {.k = Ev::repaint, .s = 0, .h = {3, 1, 1, 0}}};
+    EXPECT_NEAR(m._card_acts(0, Cards::id_of("chasse"), *m.shown, *m.shown, repaints), 0.98, 1e-9);
+    ASSERT_EQ(m.fx.list.size(), 2u);
+    EXPECT_EQ(m.fx.list[0].sfx.view(), "hammer");
+    EXPECT_TRUE(m.fx.list[1].sfx.empty()) << "one hammer sound for all";
+}
+
+// The flags: the card's own flag is hoisted, a striking card lowers the foe's.
+TEST_F(Staging, FlagCardsHoistAndStrike) {
+    duel();
+    GameState before = m.shown->clone();
+    before.ship(0).pavillon = PAV_NOIR;
+    before.ship(1).pavillon = PAV_OR;
+    const double end = m._card_acts(0, Cards::id_of("pav_rouge"), before, before, {});
+    EXPECT_NEAR(end, 0.3 + 0.6 * 1.1, 1e-9) << "lowering the old flag first";
+    ASSERT_TRUE(m.view.pav_anim[0]);
+    EXPECT_EQ(m.view.pav_anim[0]->old_flag, PAV_NOIR);
+    EXPECT_EQ(m.view.pav_anim[0]->new_flag, PAV_ROUGE);
+    ASSERT_TRUE(m.view.pav_anim[1]);
+    EXPECT_EQ(m.view.pav_anim[1]->new_flag, PAV_NONE);
+    EXPECT_NEAR(m.view.pav_anim[1]->start, m.scene_t + 0.65, 1e-9);
+}
