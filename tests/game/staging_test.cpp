@@ -507,3 +507,34 @@ TEST_F(Staging, FlagCardsHoistAndStrike) {
     EXPECT_EQ(m.view.pav_anim[1]->new_flag, PAV_NONE);
     EXPECT_NEAR(m.view.pav_anim[1]->start, m.scene_t + 0.65, 1e-9);
 }
+
+// A counter is written over the ship and cheered when the card lands.
+TEST_F(Staging, ACounterIsWrittenAndCheered) {
+    struct Case {
+        bool demo;
+        const char* text;
+    };
+    for (const Case c : {Case{false, "Ton contre ! +2"}, Case{true, "Contre ! +2"}}) {
+        int64_t hi = -1;
+        for (int64_t seed = 1; seed < 100 && hi < 0; ++seed) {
+            duel(seed);
+            m.demo = c.demo;
+            for (int last = 0; last < 3 && hi < 0; ++last) {
+                m.g->ship(1).last_fam = m.shown->ship(1).last_fam = last;
+                hi = find_play([&](const GameState&, CardId id) { return m.g->bonus_of(0, id) > 0; });
+            }
+        }
+        ASSERT_GE(hi, 0);
+        sounds.played.clear();
+        m._execute(0, ActionRecord::play(hi));
+        const auto text = std::find_if(m.fx.list.begin(), m.fx.list.end(),
+                                       [&](const FxEffect& e) { return e.k == FxKind::text && e.s == c.text; });
+        ASSERT_NE(text, m.fx.list.end()) << c.text;
+        EXPECT_EQ(text->col, Color::rgb(0xe8b923));
+        EXPECT_DOUBLE_EQ(text->delay, 0.2);
+        EXPECT_EQ(sounds.played, (std::vector<std::string>{"card", "coin"}));
+        // The crew cheers when the card's state is shown.
+        ASSERT_FALSE(m.stage.timeline.empty());
+        EXPECT_NEAR(m.view.cheer_t[0], m.scene_t + m.stage.timeline[0].left, 1e-9);
+    }
+}
