@@ -195,6 +195,10 @@ public:
     Vec2 _shake_offset();
     // 0 until six half-turns before the storm, 1 from its half-turn on.
     double _storm_factor() const;
+    // How strongly a side's reflection and its value badges show: a ship that
+    // sinks loses the one, then the other.
+    double _reflection_alpha(int side) const;
+    double _badge_alpha(int side) const;
     // Flag animation: lowering the old flag, hoisting the new one.
     static constexpr double PAV_DOWN = 0.3, PAV_UP = 0.8;
     static constexpr double CHEER_LEN = 1.3;
@@ -204,17 +208,17 @@ public:
     // The value badges' icons: a hull, a chest, and the crew's faces
     // (0 smiling, 1 straight, 2 frowning, 4 the anchor of a crew gone).
     static constexpr std::array<std::string_view, 7> BADGE_HULL = {
-        "....l....", "....l....", "...lll...", "kkkkkkkkk", "kwwwwwwwk", "kllllllk.", ".kkkkkk..",
+        "........k", "k......kk", "kwwwwwwwk", "klllllllk", "kwwwwwwwk", ".kwwwwwk.", "..kkkkk..",
     };
     static constexpr std::array<std::string_view, 7> BADGE_COIN = {
         ".kkkkkkk.", "kwwwwwwwk", "kkkkykkkk", "kwwyyywwk", "kwwwywwwk", "kwwwwwwwk", "kkkkkkkkk",
     };
     static constexpr std::array<std::array<std::string_view, 8>, 5> BADGE_FACES = {{
-        {"..kkkkk..", ".kyyyyyk.", "kyykyykyk", "kyyyyyyyk", "kykyyykyk", "kyykkkyyk", ".kyyyyyk.", "..kkkkk.."},
-        {"..kkkkk..", ".kyyyyyk.", "kyykyykyk", "kyyyyyyyk", "kyyyyyyyk", "kyykkkyyk", ".kyyyyyk.", "..kkkkk.."},
-        {"..kkkkk..", ".kyyyyyk.", "kyykyykyk", "kyyyyyyyk", "kyykkkyyk", "kykyyykyk", ".kyyyyyk.", "..kkkkk.."},
+        {"..kkkkk..", ".kyyyyyk.", "kyykykyyk", "kyyyyyyyk", "kykyyykyk", "kyykkkyyk", ".kyyyyyk.", "..kkkkk.."},
+        {"..kkkkk..", ".kyyyyyk.", "kyykykyyk", "kyyyyyyyk", "kyyyyyyyk", "kyykkkyyk", ".kyyyyyk.", "..kkkkk.."},
+        {"..kkkkk..", ".kyyyyyk.", "kyykykyyk", "kyyyyyyyk", "kyykkkyyk", "kykyyykyk", ".kyyyyyk.", "..kkkkk.."},
         {".........", ".........", ".........", ".........", ".........", ".........", ".........", "........."},
-        {"....k....", "...kyk...", "....k....", "kkkkkkkkk", "....k....", "k...k...k", "kk..k..kk", ".kkkkkkk."},
+        {"...yyy...", "...y.y...", "...yyy...", ".yyyyyyy.", "....y....", "y...y...y", "yy..y..yy", ".yyyyyyy."},
     }};
 
     // --- HUD (game/hud.cpp) ---

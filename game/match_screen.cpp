@@ -50,6 +50,18 @@ Vec2 Main::_shake_offset() {
 
 double Main::_storm_factor() const { return _storm_shown(); }
 
+double Main::_reflection_alpha(int side) const {
+    if (!shown) return 0;
+    double ra = 1 - 0.6 * _storm_factor();
+    if (sunk_loser(*shown, side)) ra *= std::clamp(1 - view.sink[side & 1] / 10, 0.0, 1.0);
+    return ra;
+}
+
+double Main::_badge_alpha(int side) const {
+    if (!shown || !sunk_loser(*shown, side)) return 1;
+    return std::clamp((40 - view.sink[side & 1]) / 20, 0.0, 1.0);
+}
+
 void Main::_draw_match() {
     Canvas& c = screen.canvas();
     scr.clear();
@@ -77,8 +89,7 @@ void Main::_draw_match() {
     SeaArt::sea_front(c, s, clock, t, storm);
 
     for (int side = 0; side < 2; ++side) {
-        double ra = 1 - 0.6 * storm;
-        if (sunk_loser(s, side)) ra *= std::clamp(1 - view.sink[side] / 10, 0.0, 1.0);
+        const double ra = _reflection_alpha(side);
         if (ra <= 0) continue;
         const Vec2 o = _origin(side);
         c.set_transform({o.x, 0}, 0, {Geo::dir(side), 1});
@@ -310,7 +321,7 @@ void Main::_draw_badges() {
             crew_col = Color::rgb(0xffa860);
         }
 
-        const double alpha = sunk_loser(*shown, side) ? std::clamp((40 - view.sink[side]) / 20, 0.0, 1.0) : 1.0;
+        const double alpha = _badge_alpha(side);
         if (alpha <= 0) continue;
 
         char text[24];
