@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <random>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@
 #include "art/fx.h"
 #include "art/image.h"
 #include "art/screen.h"
+#include "art/ship_art.h"
 #include "game/host.h"
 #include "game/settings_file.h"
 #include "game/worker.h"
@@ -216,6 +218,50 @@ public:
     void _txt(Vec2 pos, std::string_view s, const Color& col = WHITE, double size = 11);
     // The same, centred on cx.
     void _txt_c(double cx, double y, std::string_view s, const Color& col = WHITE, double size = 11);
+    // One ship with its crew, flags and hit areas; `shake` is the frame's offset.
+    void _draw_ship(int side, double night, Vec2 shake);
+    // The battle flag being changed on a side's mast this frame, if any.
+    struct PavOpt {
+        std::optional<int> pav;  // the flag shown (PAV_NONE included)
+        double pav_h = 1;        // its hoist height 0..1
+    };
+    PavOpt _pav_opt(int side);
+    void _draw_ropes();
+    void _glows(double night);
+    void _draw_badges();
+    void _badge(int side, int kind, Vec2 centre, std::span<const std::string_view> icon, std::string_view text,
+                const Color& col, int64_t value, double alpha = 1);
+    // The storm's sky flash and bolt, `phase` seconds into cycle n.
+    void _lightning(double phase, int64_t n);
+    // The screen shake of this frame (none while the scene is frozen).
+    Vec2 _shake_offset();
+    // 0 until six half-turns before the storm, 1 from its half-turn on.
+    double _storm_factor() const;
+    // How strongly a side's reflection and its value badges show: a ship that
+    // sinks loses the one, then the other.
+    double _reflection_alpha(int side) const;
+    double _badge_alpha(int side) const;
+    // Flag animation: lowering the old flag, hoisting the new one.
+    static constexpr double PAV_DOWN = 0.3, PAV_UP = 0.8;
+    static constexpr double CHEER_LEN = 1.3;
+    static constexpr double HATCH_DEPTH = 10;
+    static constexpr double END_FLAG_RISE = 1.2;
+    static constexpr double BADGE_BLINK = 0.7;
+    // The value badges' icons: a hull, a chest, and the crew's faces
+    // (0 smiling, 1 straight, 2 frowning, 4 the anchor of a crew gone).
+    static constexpr std::array<std::string_view, 7> BADGE_HULL = {
+        "........k", "k......kk", "kwwwwwwwk", "klllllllk", "kwwwwwwwk", ".kwwwwwk.", "..kkkkk..",
+    };
+    static constexpr std::array<std::string_view, 7> BADGE_COIN = {
+        ".kkkkkkk.", "kwwwwwwwk", "kkkkykkkk", "kwwyyywwk", "kwwwywwwk", "kwwwwwwwk", "kkkkkkkkk",
+    };
+    static constexpr std::array<std::array<std::string_view, 8>, 5> BADGE_FACES = {{
+        {"..kkkkk..", ".kyyyyyk.", "kyykykyyk", "kyyyyyyyk", "kykyyykyk", "kyykkkyyk", ".kyyyyyk.", "..kkkkk.."},
+        {"..kkkkk..", ".kyyyyyk.", "kyykykyyk", "kyyyyyyyk", "kyyyyyyyk", "kyykkkyyk", ".kyyyyyk.", "..kkkkk.."},
+        {"..kkkkk..", ".kyyyyyk.", "kyykykyyk", "kyyyyyyyk", "kyykkkyyk", "kykyyykyk", ".kyyyyyk.", "..kkkkk.."},
+        {".........", ".........", ".........", ".........", ".........", ".........", ".........", "........."},
+        {"...yyy...", "...y.y...", "...yyy...", ".yyyyyyy.", "....y....", "y...y...y", "yy..y..yy", ".yyyyyyy."},
+    }};
 
     // --- HUD (game/hud.cpp) ---
     void _draw_hud();
@@ -316,6 +362,44 @@ public:
         int old_skip = -1;
         int64_t net_count = 0;
     } stage;
+
+    // What the screen shows this frame and where, so that clicks and tips act on
+    // what is drawn: every redraw empties the registries, and the match
+    // screen, the HUD and the hand fill them while drawing.
+    struct MatchScreen {
+        struct Button {
+            Rect r;
+            InlineText<31> id;
+        };
+        struct Badge {
+            Rect r;
+            int side = 0, kind = 0;  // kind 0 hull, 1 crew, 2 gold
+        };
+        struct FlagArea {
+            Rect r;
+            int side = 0, flag = PAV_NONE;
+        };
+        struct KeptMark {
+            Rect r;
+            int side = 0;
+            int card = -1;  // the kept card, by its index in the side's kept list
+        };
+        std::vector<Button> buttons, tip_buttons;
+        std::vector<Badge> badge_rects;
+        std::vector<FlagArea> flag_rects;
+        std::vector<KeptMark> kept_rects;
+        // The shake of the frame being drawn, kept while the scene is frozen.
+        Vec2 shake{0, 0};
+        // The sailors handed to the ship art, kept so a frame allocates nothing.
+        std::vector<SailorEntry> sailors;
+        void clear() {
+            buttons.clear();
+            tip_buttons.clear();
+            badge_rects.clear();
+            flag_rects.clear();
+            kept_rects.clear();
+        }
+    } scr;
 
     // The message line above the hand: the game starts reset it, a view reset does not.
     struct MessageLine {

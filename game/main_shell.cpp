@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "art/sea_art.h"
 #include "audio/audio.h"
 #include "game/main.h"
 #include "modes/story.h"
@@ -180,7 +181,8 @@ void Main::frame(double dt) {
         shell.demo_swap = 0;
     }
 
-    // 6. The sea's drift with the shown wind: wired with the sea art.
+    // 6.
+    SeaArt::advance(dt, shown ? static_cast<double>(shown->wind) : 0.0);
 
     // 7.
     if (shell.mouse_outside) {

@@ -459,6 +459,11 @@ TEST_F(Shell, ThunderOncePerStormCycle) {
 }
 
 TEST_F(Shell, ScreenShowsTheSeaUntilTheSceneIsDrawn) {
+    // The demonstration's sky covers the top of the frame.
+    host.run(m, 1);
+    EXPECT_NE(m.frame_pixels()[2], 0x99);
+    // With no match on screen there is no scene: only the sea blue.
+    m.shown.reset();
     host.run(m, 1);
     const auto* px = m.frame_pixels();
     EXPECT_EQ(px[0], 0x2a);

@@ -11,16 +11,18 @@
 int cmd_backdrop(std::span<char* const> args);
 int cmd_fx_anim(std::span<char* const> args);
 int shot_cmd_ship(std::span<char* const> args);
+int cmd_screen(std::span<char* const> args);
 
 std::span<const Command> commands() {
     // One line per mode; each mode lives in a file of its own.
-    static const std::array<Command, 6> all = {{
+    static const std::array<Command, 7> all = {{
         {"backdrop", "SEED CLOCK OUT.png", cmd_backdrop},
         {"fx-anim", "KIND OUT_DIR", cmd_fx_anim},
         {"card", "ID OUT.png [SCALE]", cmd_card},
         {"ship", "RECORD.json OUT.png [SCALE]", shot_cmd_ship},
         {"portraits", "OUT.png [SCALE]", cmd_portraits},
         {"chart", "OUT.png [SCALE]", cmd_chart},
+        {"screen", "SEED OUT.png [--moves N] [--at SECONDS] [--scale K]", cmd_screen},
     }};
     return all;
 }

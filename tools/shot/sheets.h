@@ -34,3 +34,5 @@ void sheet_menu(Canvas& c);
 void sheet_ships(Canvas& c);
 void sheet_sails(Canvas& c);
 void sheet_flags(Canvas& c);
+// Four match screens drawn by the real redraw (needs the game's library).
+void sheet_hud(Canvas& c);
