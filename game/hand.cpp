@@ -230,7 +230,11 @@ void Main::_card_at(int i, CardId id) {
     }
     if (hand.keep_mode && act && i == hand.hover_card) {
         c.fill_rect({p.x, p.y, CardArt::W, CardArt::H}, Color{0.6, 0.45, 0.1, 0.35});
-        _txt_c(p.x + CardArt::W / 2.0, p.y + 52, kept ? "rendre" : "garder", Pal::GOLD);
+        const std::string_view label = kept ? "rendre" : "garder";
+        // A dark band under the word: it sits on the card's own text.
+        const double lw = std::ceil(CardArt::text_w(label)) + 8;
+        c.fill_rect({std::floor(p.x + (CardArt::W - lw) / 2), p.y + 43, lw, 12}, CardArt::OUTLINE.at_alpha(0.8));
+        _txt_c(p.x + CardArt::W / 2.0, p.y + 52, label, Pal::GOLD);
     }
 }
 

@@ -42,6 +42,13 @@ struct Hand : ::testing::Test {
     }
     void sync() { m.shown = std::make_unique<GameState>(m.g->clone()); }
     void clear() { m.screen.canvas().fill_rect({0, 0, Geo::W, Geo::H}, Color::rgb(0x000000)); }
+    // The hand over the scene, for the pictures.
+    void draw_over_scene() {
+        m.redraw();
+        m._draw_hand();
+        m._draw_card_tip();
+        m._draw_message();
+    }
     void draw() {
         clear();
         m._draw_hand();
@@ -299,7 +306,7 @@ TEST_F(Hand, TheTooltipSitsAboveItsCardWithItsTitle) {
     EXPECT_TRUE(has_line(tip, "Clic droit : la garder pour le tour suivant."));
     EXPECT_NE(joined(tip).find("Jouée, elle donne +2 à la prochaine carte Aventure ennemie."), std::string::npos)
         << joined(tip);
-    draw();
+    draw_over_scene();
     shoot("hand_tip");
 }
 
@@ -358,8 +365,9 @@ TEST_F(Hand, TheMessageLineGrowsUpFromTheStripAndFades) {
     m._say("Impossible de jouer cette carte maintenant.", Color::rgb(0xff9a8a));
     EXPECT_EQ(m.line.message_t, 3.0);
     m.t += 1;
-    draw();
+    draw_over_scene();
     shoot("hand_message");
+    draw();
     const double w = std::ceil(CardArt::text_w("Impossible de jouer cette carte maintenant.")) + 14;
     const int x0 = static_cast<int>(std::floor(320 - w / 2));
     EXPECT_EQ(px(m, 320, 246), 0x6b5a8eu);  // top of the frame
