@@ -310,6 +310,17 @@ TEST_F(Hand, TheTooltipSitsAboveItsCardWithItsTitle) {
     shoot("hand_tip");
 }
 
+TEST_F(Hand, ATooltipTallerThanTheRoomAboveItsCardStaysOnTheScreen) {
+    deal(EIGHT);
+    m.hand.card_lift.assign(8, 0.0);
+    m.hand.card_lift[3] = 200;  // the card stands high: its tooltip would start above the screen
+    m.hand.hover_card = 3;
+    clear();
+    m._draw_card_tip();
+    EXPECT_NE(px(m, 280, 4), 0u);
+    EXPECT_EQ(px(m, 280, 3), 0u);
+}
+
 TEST_F(Hand, TheRightClickHintStopsAfterFiveMatchesAndAKeptCardSaysSo) {
     deal(EIGHT);
     m.settings.played = 9;
