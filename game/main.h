@@ -65,6 +65,33 @@ std::optional<GameKind> game_kind_of(std::string_view key);
 
 class Main;
 
+// A card's tooltip as built, with what it was built from: the hover reads it
+// every frame, and building it may play the card on a copy of the match.
+struct CardTip {
+    struct Key {
+        const GameState* shown = nullptr;
+        uint64_t match_gen = 0;
+        int index = -1;
+        CardId id = NO_CARD;
+        int64_t clock = 0, half_clock = 0, hints_left = 0;
+        int current = 0, winner = -1;
+        std::array<int64_t, 2> turns{}, gold{}, coque{}, moral{}, charge{};
+        std::array<int, 2> pavillon{}, last_fam{};
+        std::array<bool, 2> nets{};
+        uint32_t kept = 0;
+        bool operator==(const Key&) const = default;
+    } key;
+    std::string title;
+    Color title_col;
+    struct Line {
+        std::string text;
+        Color col;
+    };
+    std::vector<Line> lines;
+    size_t main_lines = 0;
+    std::string text;  // all of it, as the tooltip registry records it
+};
+
 // What one screen does, immediate mode: `update` runs at the end of every
 // frame step, `draw` after the scene at every redraw, and the input seams get
 // the events the shell does not take itself. An empty seam does nothing.
@@ -267,9 +294,37 @@ public:
     void _draw_hud();
 
     // --- Hand and message line (game/hand.cpp) ---
+    static constexpr int CARD_Y = Geo::HAND_Y + 5;  // top of a card at rest
+    static constexpr int CARD_GAP = 2;
+    static constexpr double REDEAL_DOWN = 0.3;  // old cards sink
+    static constexpr double REDEAL_UP = 0.4;    // before the first new card rises
+    static constexpr double REDEAL_STEP = 0.04;  // each further card, left to right
+    static constexpr double REDEAL_RISE = 0.3;  // one card's rise
+    static constexpr int TIP_W = 208;
+    static constexpr double MESSAGE_WIN = 2.5;  // mouse stillness that brings a message over a card
+    // Left x of card i in a hand of n.
+    static double _hand_x(int i, int n);
+    // Where card i of the live hand is now (layout, hover lift, redeal).
+    Vec2 _card_pos(int i) const;
+    // Where card i of `old_hand` is while it sinks.
+    Vec2 _old_card_pos(int i) const;
+    bool _slides_from(int old_i) const;
+    KeptList _kept_marks() const;
+    // The hand shows backs: a hot-seat match whose next player has not taken the helm.
+    bool _hand_hidden() const;
+    // Whether the local player may act now (the input's full test comes with the input).
+    bool _hand_can_act() const;
+    void _say(std::string_view text, const Color& col = WHITE, double secs = 3);
     void _draw_hand();
+    void _card_at(int i, CardId id);
     void _draw_card_tip();
     void _draw_message();
+    bool _message_wins() const;
+    bool _message_hidden() const;
+    const std::vector<std::string>& _message_lines();
+    static int64_t _parts_sum(const ValueParts& p);
+    // The hovered card's tooltip, rebuilt only when what it reads changes.
+    const CardTip& _card_tip(int i);
 
     // ===================== State =====================
 
@@ -406,17 +461,28 @@ public:
         std::string message;
         double message_t = 0;
         Color message_col = WHITE;
+        double message_start = 0;  // presentation time the current text began
+        // The text wrapped, for the text it was wrapped from.
+        std::string wrapped_for;
+        std::vector<std::string> wrapped;
     } line;
 
     // The hand, the selection and the advice.
     struct Hand {
         int hover_card = -1;
         std::vector<double> card_lift;
-        std::vector<int> keep_sel, advice_keep_prev, keep_slide;
+        std::vector<int> keep_sel, advice_keep_prev;
         bool keep_mode = false, pass_armed = false, advice_pass = false, hand_gone = false;
         int advice_card = -1;
         double redeal_t = -10;
         std::array<std::vector<int>, 2> kept_shown, kept_gone;
+        // The redeal: the hand before the move, the index in it of the card
+        // played (-1: none), and the kept cards that slide, [old, new].
+        std::vector<CardId> old_hand;
+        int old_skip = -1;
+        std::vector<std::array<int, 2>> keep_slide;
+        CardTip tip;            // the last tooltip built
+        int64_t tip_builds = 0;  // how often it was rebuilt
     } hand;
 
     // Mouse, window and the demonstration's veil.

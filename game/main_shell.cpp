@@ -215,8 +215,8 @@ void Main::frame(double dt) {
     // 10.
     _poll_ai();
 
-    // 11. A message hidden under a hovered card waits (wired with the hand).
-    if (line.message_t > 0 && !_frozen()) line.message_t -= real_dt;
+    // 11. A message hidden under a hovered card waits.
+    if (line.message_t > 0 && !_frozen() && !_message_hidden()) line.message_t -= real_dt;
 
     // 12.
     if (!_frozen()) {
