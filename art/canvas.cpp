@@ -8,6 +8,10 @@
 
 #include "art/pixel_font.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Reals to whole pixels without undefined behaviour: huge values clamp far
@@ -115,33 +119,106 @@ const std::array<float, 256> UNIT = [] {
     return u;
 }();
 
+// One texel (its alpha already scaled) composited over one pixel. Over an
+// opaque pixel this is SourceOver's own arithmetic with the alpha looked
+// up, not divided.
+inline void composite_px(Rgba8& o, Rgba8 t) {
+    if (t.a == 255) {
+        o = t;
+    } else if (t.a != 0) {
+        if (o.a == 255) {
+            const float sa = UNIT[t.a], inv = 1.0f - sa;
+            o = {SourceOver::q(o.r * inv + t.r * sa), SourceOver::q(o.g * inv + t.g * sa),
+                 SourceOver::q(o.b * inv + t.b * sa), 255};
+        } else {
+            SourceOver(t).over(o);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, with the very float operations of the one-pixel
+// code (products and sums of single floats, rounded the same way), so both
+// give the same bytes; the spans of the screen are mostly over opaque
+// pixels, which is the only case taken four at a time.
+__m128i load4(const Rgba8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store4(Rgba8* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+// Whether the four alphas are all `a` (0 or 255).
+bool alphas_all(__m128i v, __m128i a) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, a)) & 0x8888) == 0x8888; }
+
+// The channels of each pixel as floats, one pixel per vector.
+void widen(__m128i v, __m128 (&out)[4]) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
+    out[0] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, z));
+    out[1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, z));
+    out[2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, z));
+    out[3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, z));
+}
+
+// SourceOver::q on every lane (+0.5, truncated, clamped to 0..255 by the
+// saturating packs), alpha set opaque.
+__m128i narrow_opaque(const __m128 (&v)[4]) {
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i a = _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(v[0], half)), _mm_cvttps_epi32(_mm_add_ps(v[1], half)));
+    const __m128i b = _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(v[2], half)), _mm_cvttps_epi32(_mm_add_ps(v[3], half)));
+    return _mm_or_si128(_mm_packus_epi16(a, b), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+#endif
+
+// A row of texels composited over a row of pixels, each texel's alpha
+// looked up in `lut` first when there is one.
+void composite_row(Rgba8* out, const Rgba8* in, int n, const uint8_t* lut) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi8(-1), zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        const __m128i t = load4(in + x);
+        __m128i ta;
+        if (!lut) {
+            if (alphas_all(t, ones)) {
+                store4(out + x, t);
+                continue;
+            }
+            if (alphas_all(t, zero)) continue;
+            ta = _mm_srli_epi32(t, 24);
+        } else {
+            ta = _mm_setr_epi32(lut[in[x].a], lut[in[x + 1].a], lut[in[x + 2].a], lut[in[x + 3].a]);
+        }
+        const __m128i o = load4(out + x);
+        if (!alphas_all(o, ones)) {
+            for (int k = 0; k < 4; ++k) {
+                Rgba8 tk = in[x + k];
+                if (lut) tk.a = lut[tk.a];
+                composite_px(out[x + k], tk);
+            }
+            continue;
+        }
+        // Over opaque pixels alpha 255 gives the texel and 0 the pixel, so
+        // one formula serves every texel.
+        const __m128 sa = _mm_div_ps(_mm_cvtepi32_ps(ta), _mm_set1_ps(255.0f));
+        const __m128 inv = _mm_sub_ps(_mm_set1_ps(1.0f), sa);
+        __m128 fo[4], ft[4];
+        widen(o, fo), widen(t, ft);
+        fo[0] = _mm_add_ps(_mm_mul_ps(fo[0], _mm_shuffle_ps(inv, inv, 0x00)), _mm_mul_ps(ft[0], _mm_shuffle_ps(sa, sa, 0x00)));
+        fo[1] = _mm_add_ps(_mm_mul_ps(fo[1], _mm_shuffle_ps(inv, inv, 0x55)), _mm_mul_ps(ft[1], _mm_shuffle_ps(sa, sa, 0x55)));
+        fo[2] = _mm_add_ps(_mm_mul_ps(fo[2], _mm_shuffle_ps(inv, inv, 0xAA)), _mm_mul_ps(ft[2], _mm_shuffle_ps(sa, sa, 0xAA)));
+        fo[3] = _mm_add_ps(_mm_mul_ps(fo[3], _mm_shuffle_ps(inv, inv, 0xFF)), _mm_mul_ps(ft[3], _mm_shuffle_ps(sa, sa, 0xFF)));
+        store4(out + x, narrow_opaque(fo));
+    }
+#endif
+    for (; x < n; ++x) {
+        Rgba8 t = in[x];
+        if (lut) t.a = lut[t.a];
+        composite_px(out[x], t);
+    }
+}
+
 // Composites the part `s` of `src` with its top-left corner at (dx, dy),
 // each texel's alpha scaled by `alpha` on the way: a picture fading
 // in or out is read in place, never prepared anew for every step of its
 // fade. The scaled alpha is quantised exactly as a prepared image would
 // hold it, so both roads give the same pixels.
-// One channel of an opaque texel faded to alpha a over an opaque pixel,
-// for every pair of values: a full-screen fade looks its channels up
-// instead of blending 230,000 pixels one by one. Main thread only, like
-// the prepared images; it keeps the last alpha it was made for.
-struct FadeTable {
-    int a = -1;
-    std::array<uint8_t, 256 * 256> out{};  // [pixel * 256 + texel]
-    const uint8_t* for_alpha(int alpha) {
-        if (a != alpha) {
-            const float sa = UNIT[alpha], inv = 1.0f - sa;
-            for (int o = 0; o < 256; ++o)
-                for (int t = 0; t < 256; ++t) out[o * 256 + t] = SourceOver::q(o * inv + t * sa);
-            a = alpha;
-        }
-        return out.data();
-    }
-};
-
-// Below this many pixels a fade blends directly: making the table would
-// cost more than it saves.
-constexpr int64_t FADE_TABLE_MIN_AREA = 1 << 16;
-
 void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, double alpha = 1) {
     const PixRect d = clip({dx, dy, s.w, s.h}, dst.width(), dst.height());
     if (d.empty()) return;
@@ -149,38 +226,9 @@ void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, d
     std::array<uint8_t, 256> lut{};
     if (scaled)
         for (int a = 0; a < 256; ++a) lut[a] = to8(a / 255.0 * alpha);
-    const uint8_t* fade = nullptr;
-    if (scaled && lut[255] > 0 && lut[255] < 255 && int64_t{d.w} * d.h >= FADE_TABLE_MIN_AREA) {
-        static FadeTable table;
-        fade = table.for_alpha(lut[255]);
-    }
-    for (int y = 0; y < d.h; ++y) {
-        Rgba8* out = dst.row(d.y + y) + d.x;
-        const Rgba8* in = src.row(s.y + d.y - dy + y) + s.x + (d.x - dx);
-        for (int x = 0; x < d.w; ++x) {
-            Rgba8 t = in[x];
-            if (fade && t.a == 255 && out[x].a == 255) {
-                Rgba8& o = out[x];
-                o = {fade[o.r * 256 + t.r], fade[o.g * 256 + t.g], fade[o.b * 256 + t.b], 255};
-                continue;
-            }
-            if (scaled) t.a = lut[t.a];
-            if (t.a == 255) {
-                out[x] = t;
-            } else if (t.a != 0) {
-                Rgba8& o = out[x];
-                if (o.a == 255) {
-                    // Over an opaque pixel: SourceOver's own arithmetic
-                    // with the texel's alpha looked up, not divided.
-                    const float sa = UNIT[t.a], inv = 1.0f - sa;
-                    o = {SourceOver::q(o.r * inv + t.r * sa), SourceOver::q(o.g * inv + t.g * sa),
-                         SourceOver::q(o.b * inv + t.b * sa), 255};
-                } else {
-                    SourceOver(t).over(o);
-                }
-            }
-        }
-    }
+    for (int y = 0; y < d.h; ++y)
+        composite_row(dst.row(d.y + y) + d.x, src.row(s.y + d.y - dy + y) + s.x + (d.x - dx), d.w,
+                      scaled ? lut.data() : nullptr);
 }
 
 // Prepared images beyond this many pixels are not made.
@@ -223,10 +271,26 @@ struct Paint {
     explicit Paint(const Color& c) : opaque(c.a >= 0.999), value(opaque ? Rgba8::of(c) : Rgba8{}), over(c) {}
 };
 
-// Large translucent fills over opaque pixels (the usual case on screen) use
-// a table per channel: the result depends on the destination channel alone,
-// and the table gives exactly what the per-pixel formula gives.
-constexpr int LUT_AREA = 2048;
+// A translucent colour over a row of pixels.
+void over_row(Rgba8* row, int n, const SourceOver& s) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi8(-1);
+    const __m128 inv = _mm_set1_ps(s.inv), pre = _mm_setr_ps(s.pr, s.pg, s.pb, 0.0f);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i d = load4(row + x);
+        if (!alphas_all(d, ones)) {
+            for (int k = 0; k < 4; ++k) s.over(row[x + k]);
+            continue;
+        }
+        __m128 f[4];
+        widen(d, f);
+        for (__m128& c : f) c = _mm_add_ps(_mm_mul_ps(c, inv), pre);
+        store4(row + x, narrow_opaque(f));
+    }
+#endif
+    for (; x < n; ++x) s.over(row[x]);
+}
 
 void fill_paint(Image& im, PixRect p, const Paint& paint) {
     p = clip(p, im.width(), im.height());
@@ -245,30 +309,7 @@ void fill_paint(Image& im, PixRect p, const Paint& paint) {
             std::copy_n(first, p.w, im.row(y) + p.x);  // a memmove: Rgba8 is trivially copyable
         return;
     }
-    const SourceOver& s = paint.over;
-    if (p.w * p.h >= LUT_AREA) {
-        uint8_t lr[256], lg[256], lb[256];
-        for (int v = 0; v < 256; ++v) {
-            Rgba8 d{static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 255};
-            s.over(d);
-            lr[v] = d.r, lg[v] = d.g, lb[v] = d.b;
-        }
-        for (int y = p.y; y < p.y + p.h; ++y) {
-            Rgba8* row = im.row(y) + p.x;
-            for (int x = 0; x < p.w; ++x) {
-                Rgba8& d = row[x];
-                if (d.a == 255)
-                    d = {lr[d.r], lg[d.g], lb[d.b], 255};
-                else
-                    s.over(d);
-            }
-        }
-        return;
-    }
-    for (int y = p.y; y < p.y + p.h; ++y) {
-        Rgba8* row = im.row(y) + p.x;
-        for (int x = 0; x < p.w; ++x) s.over(row[x]);
-    }
+    for (int y = p.y; y < p.y + p.h; ++y) over_row(im.row(y) + p.x, p.w, paint.over);
 }
 
 }  // namespace
