@@ -22,7 +22,15 @@ int to_int(double v) {
     if (v > -PX_LIMIT) return static_cast<int>(v);
     return -static_cast<int>(PX_LIMIT);
 }
-int ceil_px(double v) { return to_int(std::ceil(v)); }
+// to_int(std::ceil(v)), without the rounding-mode dance of a library ceil
+// on the path every rectangle takes.
+int ceil_px(double v) {
+    if (v > -PX_LIMIT && v < PX_LIMIT) {
+        const int i = static_cast<int>(v);  // toward zero: the ceiling of a negative v
+        return i + (static_cast<double>(i) < v);
+    }
+    return to_int(std::ceil(v));
+}
 int floor_px(double v) { return to_int(std::floor(v)); }
 
 PixRect clip(PixRect p, int w, int h) {
@@ -264,11 +272,13 @@ void sample_blit(Image& dst, const Image& im, PixRect sr, PixRect p, bool fx, bo
 
 // A colour prepared once per shape: opaque colours are written as they are,
 // translucent ones composited.
+// Only the half a colour needs is worked out.
 struct Paint {
     bool opaque;
     Rgba8 value;
     SourceOver over;
-    explicit Paint(const Color& c) : opaque(c.a >= 0.999), value(opaque ? Rgba8::of(c) : Rgba8{}), over(c) {}
+    explicit Paint(const Color& c)
+        : opaque(c.a >= 0.999), value(opaque ? Rgba8::of(c) : Rgba8{}), over(opaque ? SourceOver(CLEAR) : SourceOver(c)) {}
 };
 
 // A translucent colour over a row of pixels.
@@ -331,6 +341,8 @@ PixRect Canvas::_pixels(const Rect& r) const {
 
 void Canvas::_fill(PixRect p, const Color& c) {
     if (!(c.a > 0)) return;
+    // Most rectangles off the image are known before the colour is prepared.
+    if (clip(p, img_->width(), img_->height()).empty()) return;
     fill_paint(*img_, p, Paint(c));
 }
 
