@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define FULGADES_AVX2 1
+#endif
 
 namespace {
 
@@ -174,10 +178,125 @@ __m128i narrow_opaque(const __m128 (&v)[4]) {
 }
 #endif
 
+#if defined(FULGADES_AVX2)
+// The same, eight pixels at a time where the processor allows: the 256-bit
+// unpacks and packs work within each half, so pixels come back in order.
+const bool HAS_AVX2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+#define AVX2_FN __attribute__((target("avx2")))
+AVX2_FN inline __m256i load8(const Rgba8* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+AVX2_FN inline void store8(Rgba8* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+AVX2_FN inline bool alphas_all8(__m256i v, __m256i a) {
+    return (static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, a))) & 0x88888888u) == 0x88888888u;
+}
+// Vector k holds pixels k and k + 4.
+AVX2_FN inline void widen8(__m256i v, __m256 (&out)[4]) {
+    const __m256i z = _mm256_setzero_si256();
+    const __m256i lo = _mm256_unpacklo_epi8(v, z), hi = _mm256_unpackhi_epi8(v, z);
+    out[0] = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(lo, z));
+    out[1] = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(lo, z));
+    out[2] = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(hi, z));
+    out[3] = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(hi, z));
+}
+AVX2_FN inline __m256i narrow8_opaque(const __m256 (&v)[4]) {
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i a = _mm256_packs_epi32(_mm256_cvttps_epi32(_mm256_add_ps(v[0], half)),
+                                         _mm256_cvttps_epi32(_mm256_add_ps(v[1], half)));
+    const __m256i b = _mm256_packs_epi32(_mm256_cvttps_epi32(_mm256_add_ps(v[2], half)),
+                                         _mm256_cvttps_epi32(_mm256_add_ps(v[3], half)));
+    return _mm256_or_si256(_mm256_packus_epi16(a, b), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Composites the leading groups of eight; returns how many pixels it did.
+AVX2_FN int composite_row8(Rgba8* out, const Rgba8* in, int n, const uint8_t* lut) {
+    const __m256i ones = _mm256_set1_epi8(-1), zero = _mm256_setzero_si256();
+    const float fade = lut ? UNIT[lut[255]] : 1.0f;
+    const __m256 fade_sa = _mm256_set1_ps(fade), fade_inv = _mm256_set1_ps(1.0f - fade);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i t = load8(in + x);
+        __m256i ta;
+        if (!lut) {
+            if (alphas_all8(t, ones)) {
+                store8(out + x, t);
+                continue;
+            }
+            if (alphas_all8(t, zero)) continue;
+            ta = _mm256_srli_epi32(t, 24);
+        } else if (alphas_all8(t, ones)) {
+            // An opaque picture fading: one alpha for all eight.
+            const __m256i o = load8(out + x);
+            if (alphas_all8(o, ones)) {
+                __m256 fo[4], ft[4];
+                widen8(o, fo), widen8(t, ft);
+                for (int k = 0; k < 4; ++k) fo[k] = _mm256_add_ps(_mm256_mul_ps(fo[k], fade_inv), _mm256_mul_ps(ft[k], fade_sa));
+                store8(out + x, narrow8_opaque(fo));
+                continue;
+            }
+            ta = _mm256_set1_epi32(lut[255]);
+        } else {
+            ta = _mm256_setr_epi32(lut[in[x].a], lut[in[x + 1].a], lut[in[x + 2].a], lut[in[x + 3].a],
+                                   lut[in[x + 4].a], lut[in[x + 5].a], lut[in[x + 6].a], lut[in[x + 7].a]);
+        }
+        const __m256i o = load8(out + x);
+        if (!alphas_all8(o, ones)) {
+            for (int k = 0; k < 8; ++k) {
+                Rgba8 tk = in[x + k];
+                if (lut) tk.a = lut[tk.a];
+                composite_px(out[x + k], tk);
+            }
+            continue;
+        }
+        const __m256 sa = _mm256_div_ps(_mm256_cvtepi32_ps(ta), _mm256_set1_ps(255.0f));
+        const __m256 inv = _mm256_sub_ps(_mm256_set1_ps(1.0f), sa);
+        __m256 fo[4], ft[4];
+        widen8(o, fo), widen8(t, ft);
+        fo[0] = _mm256_add_ps(_mm256_mul_ps(fo[0], _mm256_shuffle_ps(inv, inv, 0x00)),
+                              _mm256_mul_ps(ft[0], _mm256_shuffle_ps(sa, sa, 0x00)));
+        fo[1] = _mm256_add_ps(_mm256_mul_ps(fo[1], _mm256_shuffle_ps(inv, inv, 0x55)),
+                              _mm256_mul_ps(ft[1], _mm256_shuffle_ps(sa, sa, 0x55)));
+        fo[2] = _mm256_add_ps(_mm256_mul_ps(fo[2], _mm256_shuffle_ps(inv, inv, 0xAA)),
+                              _mm256_mul_ps(ft[2], _mm256_shuffle_ps(sa, sa, 0xAA)));
+        fo[3] = _mm256_add_ps(_mm256_mul_ps(fo[3], _mm256_shuffle_ps(inv, inv, 0xFF)),
+                              _mm256_mul_ps(ft[3], _mm256_shuffle_ps(sa, sa, 0xFF)));
+        store8(out + x, narrow8_opaque(fo));
+    }
+    return x;
+}
+
+// A translucent colour over the leading groups of eight; returns how many
+// pixels it did.
+AVX2_FN int over_row8(Rgba8* row, int n, const SourceOver& s) {
+    const __m256i ones = _mm256_set1_epi8(-1);
+    const __m256 inv = _mm256_set1_ps(s.inv);
+    const __m256 pre = _mm256_setr_ps(s.pr, s.pg, s.pb, 0.0f, s.pr, s.pg, s.pb, 0.0f);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i d = load8(row + x);
+        if (!alphas_all8(d, ones)) {
+            for (int k = 0; k < 8; ++k) s.over(row[x + k]);
+            continue;
+        }
+        __m256 f[4];
+        widen8(d, f);
+        for (__m256& c : f) c = _mm256_add_ps(_mm256_mul_ps(c, inv), pre);
+        store8(row + x, narrow8_opaque(f));
+    }
+    return x;
+}
+#undef AVX2_FN
+#endif
+
 // A row of texels composited over a row of pixels, each texel's alpha
 // looked up in `lut` first when there is one.
 void composite_row(Rgba8* out, const Rgba8* in, int n, const uint8_t* lut) {
     int x = 0;
+#if defined(FULGADES_AVX2)
+    if (HAS_AVX2 && n >= 8) x = composite_row8(out, in, n, lut);
+#endif
 #if defined(__SSE2__)
     const __m128i ones = _mm_set1_epi8(-1), zero = _mm_setzero_si128();
     for (; x + 4 <= n; x += 4) {
@@ -284,6 +403,9 @@ struct Paint {
 // A translucent colour over a row of pixels.
 void over_row(Rgba8* row, int n, const SourceOver& s) {
     int x = 0;
+#if defined(FULGADES_AVX2)
+    if (HAS_AVX2 && n >= 8) x = over_row8(row, n, s);
+#endif
 #if defined(__SSE2__)
     const __m128i ones = _mm_set1_epi8(-1);
     const __m128 inv = _mm_set1_ps(s.inv), pre = _mm_setr_ps(s.pr, s.pg, s.pb, 0.0f);
