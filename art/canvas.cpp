@@ -391,13 +391,22 @@ void sample_blit(Image& dst, const Image& im, PixRect sr, PixRect p, bool fx, bo
 
 // A colour prepared once per shape: opaque colours are written as they are,
 // translucent ones composited.
+// to8, with the floor of a positive value taken by truncation.
+inline uint8_t to8_px(double x) {
+    if (!(x > 0)) return 0;
+    if (x >= 1) return 255;
+    return static_cast<uint8_t>(static_cast<int>(x * 255.0 + 0.5));
+}
+
 // Only the half a colour needs is worked out.
 struct Paint {
     bool opaque;
     Rgba8 value;
     SourceOver over;
     explicit Paint(const Color& c)
-        : opaque(c.a >= 0.999), value(opaque ? Rgba8::of(c) : Rgba8{}), over(opaque ? SourceOver(CLEAR) : SourceOver(c)) {}
+        : opaque(c.a >= 0.999),
+          value(opaque ? Rgba8{to8_px(c.r), to8_px(c.g), to8_px(c.b), to8_px(c.a)} : Rgba8{}),
+          over(opaque ? SourceOver(CLEAR) : SourceOver(c)) {}
 };
 
 // A translucent colour over a row of pixels.
