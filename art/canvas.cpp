@@ -429,8 +429,25 @@ void over_row(Rgba8* row, int n, const SourceOver& s) {
         for (__m128& c : f) c = _mm_add_ps(_mm_mul_ps(c, inv), pre);
         store4(row + x, narrow_opaque(f));
     }
-#endif
+    // The last few one at a time, an opaque one as one vector of its four
+    // channels.
+    for (; x < n; ++x) {
+        Rgba8& d = row[x];
+        if (d.a != 255) {
+            s.over(d);
+            continue;
+        }
+        auto v = std::bit_cast<int32_t>(d);
+        const __m128i z = _mm_setzero_si128();
+        const __m128 f = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), z), z));
+        const __m128i q = _mm_cvttps_epi32(_mm_add_ps(_mm_add_ps(_mm_mul_ps(f, inv), pre), _mm_set1_ps(0.5f)));
+        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q, q), z);
+        v = _mm_cvtsi128_si32(b) | static_cast<int>(0xFF000000u);
+        d = std::bit_cast<Rgba8>(v);
+    }
+#else
     for (; x < n; ++x) s.over(row[x]);
+#endif
 }
 
 void fill_paint(Image& im, PixRect p, const Paint& paint) {
@@ -590,10 +607,38 @@ void Canvas::draw_text(const Font& font, Vec2 pos, std::string_view text, TextAl
         for (size_t i = 0; i < text.size();) {
             const Glyph* g = font.glyph(utf8_next(text, i));
             if (!g) continue;
+            const int64_t gl = ox + pen;
+            if (gl >= 0 && gl + int64_t{g->w} * k <= img_->width() && oy - PixelFont::ASCENT * k >= 0 &&
+                oy + PixelFont::DESCENT * k <= img_->height()) {
+                // The whole cell is on the image: no run needs clipping
+                // (each lies within the glyph's columns and rows).
+                for (const InkRun& run : font.runs(*g)) {
+                    Rgba8* row = img_->row(oy + (run.gy - PixelFont::ASCENT) * k) + gl + run.gx * k;
+                    const int n = k * run.len;
+                    for (int j = 0; j < k; ++j, row += img_->width()) {
+                        if (paint.opaque)
+                            std::fill_n(row, n, paint.value);
+                        else
+                            over_row(row, n, paint.over);
+                    }
+                }
+                pen += static_cast<int64_t>(g->advance) * k;
+                if (ox + pen > img_->width()) break;
+                continue;
+            }
             for (const InkRun& run : font.runs(*g)) {
                 const int64_t left = ox + pen + static_cast<int64_t>(run.gx) * k;
-                fill_paint(*img_, {static_cast<int>(left), oy + (run.gy - PixelFont::ASCENT) * k, k * run.len, k},
-                           paint);
+                // fill_paint's own work, without a call per run.
+                const PixRect p = clip({static_cast<int>(left), oy + (run.gy - PixelFont::ASCENT) * k, k * run.len, k},
+                                       img_->width(), img_->height());
+                if (p.empty()) continue;
+                for (int y = p.y; y < p.y + p.h; ++y) {
+                    Rgba8* row = img_->row(y) + p.x;
+                    if (paint.opaque)
+                        std::fill_n(row, p.w, paint.value);
+                    else
+                        over_row(row, p.w, paint.over);
+                }
             }
             pen += static_cast<int64_t>(g->advance) * k;
             if (ox + pen > img_->width()) break;  // the rest falls right of the image

@@ -3,10 +3,13 @@
 // Image::composite for texels) makes it, whatever the alphas underneath.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "art/canvas.h"
+#include "art/pixel_font.h"
 
 namespace {
 
@@ -109,4 +112,47 @@ TEST(CanvasSpans, BlitsAndFadesMatchImageComposite) {
         want.composite(faded, 0, 0);
         expect_same(got, want, "fade");
     }
+}
+
+TEST(CanvasSpans, TextOnTheImageMatchesTextFilledRunByRun) {
+    // Glyphs wholly on the image are written without clipping, which is
+    // safe only if every run keeps inside its glyph's cell.
+    const Font& f = PixelFont::font();
+    std::string all;
+    for (char32_t cp = 0; cp < 0x2200; ++cp)
+        if (const Glyph* g = f.glyph(cp)) {
+            for (const InkRun& run : f.runs(*g)) {
+                ASSERT_LE(run.gx + run.len, g->w) << static_cast<uint32_t>(cp);
+                ASSERT_LT(run.gy, PixelFont::CELL_H) << static_cast<uint32_t>(cp);
+            }
+            if (cp >= 32) all += utf8_encode(cp);
+        }
+    // Every glyph, opaque and translucent, at 1:1 and doubled, placed wholly
+    // inside and across each edge; the reference fills each run alone.
+    Rng rng{3};
+    const Image under = noise(160, 40, rng, false);
+    for (const Color c : {Color{0.9, 0.8, 0.2, 1}, Color{0.1, 0.2, 0.3, 0.6}})
+        for (const double size : {11.0, 22.0})
+            for (const Vec2 at : {Vec2{2, 14}, Vec2{-3.5, 5}, Vec2{150, 38}, Vec2{40.2, 3.9}})
+                for (size_t from = 0; from < all.size();) {
+                    // Thirty characters at a time, cut at a character's start.
+                    size_t to = from;
+                    for (int n = 0; n < 30 && to < all.size(); ++n) utf8_next(all, to);
+                    const std::string_view text = std::string_view(all).substr(from, to - from);
+                    Image got = under, want = under;
+                    Canvas(got).draw_text(f, at, text, TextAlign::left, -1, size, c);
+                    Canvas ref(want);
+                    const int k = PixelFont::scale(size);
+                    const int ox = static_cast<int>(std::floor(at.x)), oy = static_cast<int>(std::floor(at.y));
+                    int pen = 0;
+                    for (size_t i = 0; i < text.size();) {
+                        const Glyph* g = f.glyph(utf8_next(text, i));
+                        if (!g) continue;
+                        for (const InkRun& run : f.runs(*g))
+                            ref._fill({ox + pen + run.gx * k, oy + (run.gy - PixelFont::ASCENT) * k, k * run.len, k}, c);
+                        pen += g->advance * k;
+                    }
+                    expect_same(got, want, "text");
+                    from = to;
+                }
 }
