@@ -8,6 +8,14 @@
 
 #include "art/pixel_font.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define FULGADES_AVX2 1
+#endif
+
 namespace {
 
 // Reals to whole pixels without undefined behaviour: huge values clamp far
@@ -18,7 +26,15 @@ int to_int(double v) {
     if (v > -PX_LIMIT) return static_cast<int>(v);
     return -static_cast<int>(PX_LIMIT);
 }
-int ceil_px(double v) { return to_int(std::ceil(v)); }
+// to_int(std::ceil(v)), without the rounding-mode dance of a library ceil
+// on the path every rectangle takes.
+int ceil_px(double v) {
+    if (v > -PX_LIMIT && v < PX_LIMIT) {
+        const int i = static_cast<int>(v);  // toward zero: the ceiling of a negative v
+        return i + (static_cast<double>(i) < v);
+    }
+    return to_int(std::ceil(v));
+}
 int floor_px(double v) { return to_int(std::floor(v)); }
 
 PixRect clip(PixRect p, int w, int h) {
@@ -115,33 +131,221 @@ const std::array<float, 256> UNIT = [] {
     return u;
 }();
 
+// One texel (its alpha already scaled) composited over one pixel. Over an
+// opaque pixel this is SourceOver's own arithmetic with the alpha looked
+// up, not divided.
+inline void composite_px(Rgba8& o, Rgba8 t) {
+    if (t.a == 255) {
+        o = t;
+    } else if (t.a != 0) {
+        if (o.a == 255) {
+            const float sa = UNIT[t.a], inv = 1.0f - sa;
+            o = {SourceOver::q(o.r * inv + t.r * sa), SourceOver::q(o.g * inv + t.g * sa),
+                 SourceOver::q(o.b * inv + t.b * sa), 255};
+        } else {
+            SourceOver(t).over(o);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, with the very float operations of the one-pixel
+// code (products and sums of single floats, rounded the same way), so both
+// give the same bytes; the spans of the screen are mostly over opaque
+// pixels, which is the only case taken four at a time.
+__m128i load4(const Rgba8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store4(Rgba8* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+// Whether the four alphas are all `a` (0 or 255).
+bool alphas_all(__m128i v, __m128i a) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, a)) & 0x8888) == 0x8888; }
+
+// The channels of each pixel as floats, one pixel per vector.
+void widen(__m128i v, __m128 (&out)[4]) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
+    out[0] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, z));
+    out[1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, z));
+    out[2] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, z));
+    out[3] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, z));
+}
+
+// SourceOver::q on every lane (+0.5, truncated, clamped to 0..255 by the
+// saturating packs), alpha set opaque.
+__m128i narrow_opaque(const __m128 (&v)[4]) {
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i a = _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(v[0], half)), _mm_cvttps_epi32(_mm_add_ps(v[1], half)));
+    const __m128i b = _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(v[2], half)), _mm_cvttps_epi32(_mm_add_ps(v[3], half)));
+    return _mm_or_si128(_mm_packus_epi16(a, b), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+#endif
+
+#if defined(FULGADES_AVX2)
+// The same, eight pixels at a time where the processor allows: the 256-bit
+// unpacks and packs work within each half, so pixels come back in order.
+const bool HAS_AVX2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+#define AVX2_FN __attribute__((target("avx2")))
+AVX2_FN inline __m256i load8(const Rgba8* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+AVX2_FN inline void store8(Rgba8* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+AVX2_FN inline bool alphas_all8(__m256i v, __m256i a) {
+    return (static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, a))) & 0x88888888u) == 0x88888888u;
+}
+// Vector k holds pixels k and k + 4.
+AVX2_FN inline void widen8(__m256i v, __m256 (&out)[4]) {
+    const __m256i z = _mm256_setzero_si256();
+    const __m256i lo = _mm256_unpacklo_epi8(v, z), hi = _mm256_unpackhi_epi8(v, z);
+    out[0] = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(lo, z));
+    out[1] = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(lo, z));
+    out[2] = _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(hi, z));
+    out[3] = _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(hi, z));
+}
+AVX2_FN inline __m256i narrow8_opaque(const __m256 (&v)[4]) {
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i a = _mm256_packs_epi32(_mm256_cvttps_epi32(_mm256_add_ps(v[0], half)),
+                                         _mm256_cvttps_epi32(_mm256_add_ps(v[1], half)));
+    const __m256i b = _mm256_packs_epi32(_mm256_cvttps_epi32(_mm256_add_ps(v[2], half)),
+                                         _mm256_cvttps_epi32(_mm256_add_ps(v[3], half)));
+    return _mm256_or_si256(_mm256_packus_epi16(a, b), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Composites the leading groups of eight; returns how many pixels it did.
+AVX2_FN int composite_row8(Rgba8* out, const Rgba8* in, int n, const uint8_t* lut) {
+    const __m256i ones = _mm256_set1_epi8(-1), zero = _mm256_setzero_si256();
+    const float fade = lut ? UNIT[lut[255]] : 1.0f;
+    const __m256 fade_sa = _mm256_set1_ps(fade), fade_inv = _mm256_set1_ps(1.0f - fade);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i t = load8(in + x);
+        __m256i ta;
+        if (!lut) {
+            if (alphas_all8(t, ones)) {
+                store8(out + x, t);
+                continue;
+            }
+            if (alphas_all8(t, zero)) continue;
+            ta = _mm256_srli_epi32(t, 24);
+        } else if (alphas_all8(t, ones)) {
+            // An opaque picture fading: one alpha for all eight.
+            const __m256i o = load8(out + x);
+            if (alphas_all8(o, ones)) {
+                __m256 fo[4], ft[4];
+                widen8(o, fo), widen8(t, ft);
+                for (int k = 0; k < 4; ++k) fo[k] = _mm256_add_ps(_mm256_mul_ps(fo[k], fade_inv), _mm256_mul_ps(ft[k], fade_sa));
+                store8(out + x, narrow8_opaque(fo));
+                continue;
+            }
+            ta = _mm256_set1_epi32(lut[255]);
+        } else {
+            ta = _mm256_setr_epi32(lut[in[x].a], lut[in[x + 1].a], lut[in[x + 2].a], lut[in[x + 3].a],
+                                   lut[in[x + 4].a], lut[in[x + 5].a], lut[in[x + 6].a], lut[in[x + 7].a]);
+        }
+        const __m256i o = load8(out + x);
+        if (!alphas_all8(o, ones)) {
+            for (int k = 0; k < 8; ++k) {
+                Rgba8 tk = in[x + k];
+                if (lut) tk.a = lut[tk.a];
+                composite_px(out[x + k], tk);
+            }
+            continue;
+        }
+        const __m256 sa = _mm256_div_ps(_mm256_cvtepi32_ps(ta), _mm256_set1_ps(255.0f));
+        const __m256 inv = _mm256_sub_ps(_mm256_set1_ps(1.0f), sa);
+        __m256 fo[4], ft[4];
+        widen8(o, fo), widen8(t, ft);
+        fo[0] = _mm256_add_ps(_mm256_mul_ps(fo[0], _mm256_shuffle_ps(inv, inv, 0x00)),
+                              _mm256_mul_ps(ft[0], _mm256_shuffle_ps(sa, sa, 0x00)));
+        fo[1] = _mm256_add_ps(_mm256_mul_ps(fo[1], _mm256_shuffle_ps(inv, inv, 0x55)),
+                              _mm256_mul_ps(ft[1], _mm256_shuffle_ps(sa, sa, 0x55)));
+        fo[2] = _mm256_add_ps(_mm256_mul_ps(fo[2], _mm256_shuffle_ps(inv, inv, 0xAA)),
+                              _mm256_mul_ps(ft[2], _mm256_shuffle_ps(sa, sa, 0xAA)));
+        fo[3] = _mm256_add_ps(_mm256_mul_ps(fo[3], _mm256_shuffle_ps(inv, inv, 0xFF)),
+                              _mm256_mul_ps(ft[3], _mm256_shuffle_ps(sa, sa, 0xFF)));
+        store8(out + x, narrow8_opaque(fo));
+    }
+    return x;
+}
+
+// A translucent colour over the leading groups of eight; returns how many
+// pixels it did.
+AVX2_FN int over_row8(Rgba8* row, int n, const SourceOver& s) {
+    const __m256i ones = _mm256_set1_epi8(-1);
+    const __m256 inv = _mm256_set1_ps(s.inv);
+    const __m256 pre = _mm256_setr_ps(s.pr, s.pg, s.pb, 0.0f, s.pr, s.pg, s.pb, 0.0f);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i d = load8(row + x);
+        if (!alphas_all8(d, ones)) {
+            for (int k = 0; k < 8; ++k) s.over(row[x + k]);
+            continue;
+        }
+        __m256 f[4];
+        widen8(d, f);
+        for (__m256& c : f) c = _mm256_add_ps(_mm256_mul_ps(c, inv), pre);
+        store8(row + x, narrow8_opaque(f));
+    }
+    return x;
+}
+#undef AVX2_FN
+#endif
+
+// A row of texels composited over a row of pixels, each texel's alpha
+// looked up in `lut` first when there is one.
+void composite_row(Rgba8* out, const Rgba8* in, int n, const uint8_t* lut) {
+    int x = 0;
+#if defined(FULGADES_AVX2)
+    if (HAS_AVX2 && n >= 8) x = composite_row8(out, in, n, lut);
+#endif
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi8(-1), zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        const __m128i t = load4(in + x);
+        __m128i ta;
+        if (!lut) {
+            if (alphas_all(t, ones)) {
+                store4(out + x, t);
+                continue;
+            }
+            if (alphas_all(t, zero)) continue;
+            ta = _mm_srli_epi32(t, 24);
+        } else {
+            ta = _mm_setr_epi32(lut[in[x].a], lut[in[x + 1].a], lut[in[x + 2].a], lut[in[x + 3].a]);
+        }
+        const __m128i o = load4(out + x);
+        if (!alphas_all(o, ones)) {
+            for (int k = 0; k < 4; ++k) {
+                Rgba8 tk = in[x + k];
+                if (lut) tk.a = lut[tk.a];
+                composite_px(out[x + k], tk);
+            }
+            continue;
+        }
+        // Over opaque pixels alpha 255 gives the texel and 0 the pixel, so
+        // one formula serves every texel.
+        const __m128 sa = _mm_div_ps(_mm_cvtepi32_ps(ta), _mm_set1_ps(255.0f));
+        const __m128 inv = _mm_sub_ps(_mm_set1_ps(1.0f), sa);
+        __m128 fo[4], ft[4];
+        widen(o, fo), widen(t, ft);
+        fo[0] = _mm_add_ps(_mm_mul_ps(fo[0], _mm_shuffle_ps(inv, inv, 0x00)), _mm_mul_ps(ft[0], _mm_shuffle_ps(sa, sa, 0x00)));
+        fo[1] = _mm_add_ps(_mm_mul_ps(fo[1], _mm_shuffle_ps(inv, inv, 0x55)), _mm_mul_ps(ft[1], _mm_shuffle_ps(sa, sa, 0x55)));
+        fo[2] = _mm_add_ps(_mm_mul_ps(fo[2], _mm_shuffle_ps(inv, inv, 0xAA)), _mm_mul_ps(ft[2], _mm_shuffle_ps(sa, sa, 0xAA)));
+        fo[3] = _mm_add_ps(_mm_mul_ps(fo[3], _mm_shuffle_ps(inv, inv, 0xFF)), _mm_mul_ps(ft[3], _mm_shuffle_ps(sa, sa, 0xFF)));
+        store4(out + x, narrow_opaque(fo));
+    }
+#endif
+    for (; x < n; ++x) {
+        Rgba8 t = in[x];
+        if (lut) t.a = lut[t.a];
+        composite_px(out[x], t);
+    }
+}
+
 // Composites the part `s` of `src` with its top-left corner at (dx, dy),
 // each texel's alpha scaled by `alpha` on the way: a picture fading
 // in or out is read in place, never prepared anew for every step of its
 // fade. The scaled alpha is quantised exactly as a prepared image would
 // hold it, so both roads give the same pixels.
-// One channel of an opaque texel faded to alpha a over an opaque pixel,
-// for every pair of values: a full-screen fade looks its channels up
-// instead of blending 230,000 pixels one by one. Main thread only, like
-// the prepared images; it keeps the last alpha it was made for.
-struct FadeTable {
-    int a = -1;
-    std::array<uint8_t, 256 * 256> out{};  // [pixel * 256 + texel]
-    const uint8_t* for_alpha(int alpha) {
-        if (a != alpha) {
-            const float sa = UNIT[alpha], inv = 1.0f - sa;
-            for (int o = 0; o < 256; ++o)
-                for (int t = 0; t < 256; ++t) out[o * 256 + t] = SourceOver::q(o * inv + t * sa);
-            a = alpha;
-        }
-        return out.data();
-    }
-};
-
-// Below this many pixels a fade blends directly: making the table would
-// cost more than it saves.
-constexpr int64_t FADE_TABLE_MIN_AREA = 1 << 16;
-
 void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, double alpha = 1) {
     const PixRect d = clip({dx, dy, s.w, s.h}, dst.width(), dst.height());
     if (d.empty()) return;
@@ -149,38 +353,9 @@ void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, d
     std::array<uint8_t, 256> lut{};
     if (scaled)
         for (int a = 0; a < 256; ++a) lut[a] = to8(a / 255.0 * alpha);
-    const uint8_t* fade = nullptr;
-    if (scaled && lut[255] > 0 && lut[255] < 255 && int64_t{d.w} * d.h >= FADE_TABLE_MIN_AREA) {
-        static FadeTable table;
-        fade = table.for_alpha(lut[255]);
-    }
-    for (int y = 0; y < d.h; ++y) {
-        Rgba8* out = dst.row(d.y + y) + d.x;
-        const Rgba8* in = src.row(s.y + d.y - dy + y) + s.x + (d.x - dx);
-        for (int x = 0; x < d.w; ++x) {
-            Rgba8 t = in[x];
-            if (fade && t.a == 255 && out[x].a == 255) {
-                Rgba8& o = out[x];
-                o = {fade[o.r * 256 + t.r], fade[o.g * 256 + t.g], fade[o.b * 256 + t.b], 255};
-                continue;
-            }
-            if (scaled) t.a = lut[t.a];
-            if (t.a == 255) {
-                out[x] = t;
-            } else if (t.a != 0) {
-                Rgba8& o = out[x];
-                if (o.a == 255) {
-                    // Over an opaque pixel: SourceOver's own arithmetic
-                    // with the texel's alpha looked up, not divided.
-                    const float sa = UNIT[t.a], inv = 1.0f - sa;
-                    o = {SourceOver::q(o.r * inv + t.r * sa), SourceOver::q(o.g * inv + t.g * sa),
-                         SourceOver::q(o.b * inv + t.b * sa), 255};
-                } else {
-                    SourceOver(t).over(o);
-                }
-            }
-        }
-    }
+    for (int y = 0; y < d.h; ++y)
+        composite_row(dst.row(d.y + y) + d.x, src.row(s.y + d.y - dy + y) + s.x + (d.x - dx), d.w,
+                      scaled ? lut.data() : nullptr);
 }
 
 // Prepared images beyond this many pixels are not made.
@@ -216,17 +391,64 @@ void sample_blit(Image& dst, const Image& im, PixRect sr, PixRect p, bool fx, bo
 
 // A colour prepared once per shape: opaque colours are written as they are,
 // translucent ones composited.
+// to8, with the floor of a positive value taken by truncation.
+inline uint8_t to8_px(double x) {
+    if (!(x > 0)) return 0;
+    if (x >= 1) return 255;
+    return static_cast<uint8_t>(static_cast<int>(x * 255.0 + 0.5));
+}
+
+// Only the half a colour needs is worked out.
 struct Paint {
     bool opaque;
     Rgba8 value;
     SourceOver over;
-    explicit Paint(const Color& c) : opaque(c.a >= 0.999), value(opaque ? Rgba8::of(c) : Rgba8{}), over(c) {}
+    explicit Paint(const Color& c)
+        : opaque(c.a >= 0.999),
+          value(opaque ? Rgba8{to8_px(c.r), to8_px(c.g), to8_px(c.b), to8_px(c.a)} : Rgba8{}),
+          over(opaque ? SourceOver(CLEAR) : SourceOver(c)) {}
 };
 
-// Large translucent fills over opaque pixels (the usual case on screen) use
-// a table per channel: the result depends on the destination channel alone,
-// and the table gives exactly what the per-pixel formula gives.
-constexpr int LUT_AREA = 2048;
+// A translucent colour over a row of pixels.
+void over_row(Rgba8* row, int n, const SourceOver& s) {
+    int x = 0;
+#if defined(FULGADES_AVX2)
+    if (HAS_AVX2 && n >= 8) x = over_row8(row, n, s);
+#endif
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi8(-1);
+    const __m128 inv = _mm_set1_ps(s.inv), pre = _mm_setr_ps(s.pr, s.pg, s.pb, 0.0f);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i d = load4(row + x);
+        if (!alphas_all(d, ones)) {
+            for (int k = 0; k < 4; ++k) s.over(row[x + k]);
+            continue;
+        }
+        __m128 f[4];
+        widen(d, f);
+        for (__m128& c : f) c = _mm_add_ps(_mm_mul_ps(c, inv), pre);
+        store4(row + x, narrow_opaque(f));
+    }
+    // The last few one at a time, an opaque one as one vector of its four
+    // channels.
+    for (; x < n; ++x) {
+        Rgba8& d = row[x];
+        if (d.a != 255) {
+            s.over(d);
+            continue;
+        }
+        auto v = std::bit_cast<int32_t>(d);
+        const __m128i z = _mm_setzero_si128();
+        const __m128 f = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), z), z));
+        const __m128i q = _mm_cvttps_epi32(_mm_add_ps(_mm_add_ps(_mm_mul_ps(f, inv), pre), _mm_set1_ps(0.5f)));
+        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q, q), z);
+        v = _mm_cvtsi128_si32(b) | static_cast<int>(0xFF000000u);
+        d = std::bit_cast<Rgba8>(v);
+    }
+#else
+    for (; x < n; ++x) s.over(row[x]);
+#endif
+}
 
 void fill_paint(Image& im, PixRect p, const Paint& paint) {
     p = clip(p, im.width(), im.height());
@@ -245,30 +467,7 @@ void fill_paint(Image& im, PixRect p, const Paint& paint) {
             std::copy_n(first, p.w, im.row(y) + p.x);  // a memmove: Rgba8 is trivially copyable
         return;
     }
-    const SourceOver& s = paint.over;
-    if (p.w * p.h >= LUT_AREA) {
-        uint8_t lr[256], lg[256], lb[256];
-        for (int v = 0; v < 256; ++v) {
-            Rgba8 d{static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 255};
-            s.over(d);
-            lr[v] = d.r, lg[v] = d.g, lb[v] = d.b;
-        }
-        for (int y = p.y; y < p.y + p.h; ++y) {
-            Rgba8* row = im.row(y) + p.x;
-            for (int x = 0; x < p.w; ++x) {
-                Rgba8& d = row[x];
-                if (d.a == 255)
-                    d = {lr[d.r], lg[d.g], lb[d.b], 255};
-                else
-                    s.over(d);
-            }
-        }
-        return;
-    }
-    for (int y = p.y; y < p.y + p.h; ++y) {
-        Rgba8* row = im.row(y) + p.x;
-        for (int x = 0; x < p.w; ++x) s.over(row[x]);
-    }
+    for (int y = p.y; y < p.y + p.h; ++y) over_row(im.row(y) + p.x, p.w, paint.over);
 }
 
 }  // namespace
@@ -290,6 +489,8 @@ PixRect Canvas::_pixels(const Rect& r) const {
 
 void Canvas::_fill(PixRect p, const Color& c) {
     if (!(c.a > 0)) return;
+    // Most rectangles off the image are known before the colour is prepared.
+    if (clip(p, img_->width(), img_->height()).empty()) return;
     fill_paint(*img_, p, Paint(c));
 }
 
@@ -406,10 +607,38 @@ void Canvas::draw_text(const Font& font, Vec2 pos, std::string_view text, TextAl
         for (size_t i = 0; i < text.size();) {
             const Glyph* g = font.glyph(utf8_next(text, i));
             if (!g) continue;
+            const int64_t gl = ox + pen;
+            if (gl >= 0 && gl + int64_t{g->w} * k <= img_->width() && oy - PixelFont::ASCENT * k >= 0 &&
+                oy + PixelFont::DESCENT * k <= img_->height()) {
+                // The whole cell is on the image: no run needs clipping
+                // (each lies within the glyph's columns and rows).
+                for (const InkRun& run : font.runs(*g)) {
+                    Rgba8* row = img_->row(oy + (run.gy - PixelFont::ASCENT) * k) + gl + run.gx * k;
+                    const int n = k * run.len;
+                    for (int j = 0; j < k; ++j, row += img_->width()) {
+                        if (paint.opaque)
+                            std::fill_n(row, n, paint.value);
+                        else
+                            over_row(row, n, paint.over);
+                    }
+                }
+                pen += static_cast<int64_t>(g->advance) * k;
+                if (ox + pen > img_->width()) break;
+                continue;
+            }
             for (const InkRun& run : font.runs(*g)) {
                 const int64_t left = ox + pen + static_cast<int64_t>(run.gx) * k;
-                fill_paint(*img_, {static_cast<int>(left), oy + (run.gy - PixelFont::ASCENT) * k, k * run.len, k},
-                           paint);
+                // fill_paint's own work, without a call per run.
+                const PixRect p = clip({static_cast<int>(left), oy + (run.gy - PixelFont::ASCENT) * k, k * run.len, k},
+                                       img_->width(), img_->height());
+                if (p.empty()) continue;
+                for (int y = p.y; y < p.y + p.h; ++y) {
+                    Rgba8* row = img_->row(y) + p.x;
+                    if (paint.opaque)
+                        std::fill_n(row, p.w, paint.value);
+                    else
+                        over_row(row, p.w, paint.over);
+                }
             }
             pen += static_cast<int64_t>(g->advance) * k;
             if (ox + pen > img_->width()) break;  // the rest falls right of the image

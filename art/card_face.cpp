@@ -69,7 +69,7 @@ struct TextSlot {
     std::shared_ptr<const CardLines> lines;
 };
 
-const CardLines& face_lines(CardId id, int64_t v, bool foe, const ValueParts* parts) {
+const std::shared_ptr<const CardLines>& face_lines(CardId id, int64_t v, bool foe, const ValueParts* parts) {
     static std::array<TextSlot, 64> slots;
     TextKey k{id, foe, parts != nullptr, parts && parts->nl, v, 0, 0, 0};
     if (parts) k.o = parts->o, k.m = parts->m, k.cond = parts->c;
@@ -81,7 +81,7 @@ const CardLines& face_lines(CardId id, int64_t v, bool foe, const ValueParts* pa
         s.key = k;
         s.lines = CardArt::card_lines(Cards::text_of(id, v, false, foe, ex), CardArt::TEXT_W);
     }
-    return *s.lines;
+    return s.lines;
 }
 
 void signed_label(std::array<char, 24>& out, int64_t v) {
@@ -107,6 +107,107 @@ Chips CardArt::chips(const ValueParts& p) {
     return out;
 }
 
+namespace {
+
+// What does not move on a face: the outline, the frame and its bevel, the
+// body, the name band and the rules of the picture.
+void paint_frame(DrawingSurface& c, int x, int y, const CardRecord& rec, int fam) {
+    using CA = CardArt;
+    constexpr int W = CA::W, H = CA::H, HEAD = CA::HEAD, ART_Y = CA::ART_Y, ART = CA::ART;
+    const Color f = CA::FRAME[fam], b = CA::BAND[fam];
+    rect(c, x, y, W, H, CA::OUTLINE);
+    rect(c, x + 1, y + 1, W - 2, H - 2, f);
+    rect(c, x + 1, y + 1, W - 2, 1, f.lightened(0.35));
+    rect(c, x + 1, y + 1, 1, H - 2, f.lightened(0.2));
+    rect(c, x + 1, y + H - 2, W - 2, 1, f.darkened(0.35));
+    rect(c, x + W - 2, y + 1, 1, H - 2, f.darkened(0.25));
+    rect(c, x + 3, y + 3, W - 6, H - 6, CA::OUTLINE);
+    rect(c, x + 4, y + 4, W - 8, H - 8, CA::BODY);
+    for (const auto& [cx, cy] : {std::pair{1, 1}, {W - 3, 1}, {1, H - 3}, {W - 3, H - 3}})
+        rect(c, x + cx, y + cy, 2, 2, CA::GOLD);
+
+    // Name band and name.
+    rect(c, x + 4, y + 4, W - 8, HEAD, b);
+    rect(c, x + 4, y + 4, W - 8, 1, b.lightened(0.3));
+    rect(c, x + 4, y + 4 + HEAD - 1, W - 8, 1, CA::OUTLINE);
+    const double nw = CA::text_w(rec.name);
+    CA::text(c, {std::floor(x + (W - nw) / 2), double(y + 13)}, rec.name, CA::TXT, 11, CA::OUTLINE);
+
+    // The two rules of the picture.
+    rect(c, x + 4, y + ART_Y - 1, W - 8, 1, CA::OUTLINE);
+    rect(c, x + 4, y + ART_Y + ART, W - 8, 1, CA::OUTLINE);
+}
+
+// The text under the picture, each line centred, words in their colours,
+// and the family's name when there is room.
+void paint_text(DrawingSurface& c, int x, int y, const CardLines& lines, int fam) {
+    using CA = CardArt;
+    const size_t shown = std::min<size_t>(lines.size(), MAX_LINES);
+    for (size_t l = 0; l < shown; ++l) {
+        double pen = std::floor(x + (CA::W - CA::card_line_w(lines[l])) / 2);
+        const double base = y + CA::TEXT_Y + static_cast<double>(l) * CA::LINE;
+        for (size_t k = 0; k < lines[l].words.size(); ++k) {
+            const std::string& w = lines[l].words[k];
+            CA::text(c, {pen, base}, w, CA::word_color(lines, l, k));
+            pen += CA::text_w(w) + CA::SPACE;
+        }
+    }
+    if (lines.size() <= 3) CA::text(c, {double(x + 6), double(y + 86)}, CA::FAM_NAMES[fam], CA::FRAME[fam].lightened(0.25));
+}
+
+// Frame and text are the same every frame for a card and its wording, so
+// on a plain canvas (whole-pixel offset, no tint) they are painted once and
+// copied: the picture, its badge, plate and chips lie between them and over
+// nothing of theirs, and are drawn over the copy as over the painted face.
+// A face is kept only if it is opaque all over and left nothing outside
+// its rectangle; then copying it gives the very pixels painting gives.
+struct FaceSlot {
+    CardId id = NO_CARD;
+    std::shared_ptr<const CardLines> lines;  // held, so no other wording can take its address
+    Texture tex;                             // none: this face is always painted
+    uint64_t used = 0;
+};
+constexpr size_t FACE_SLOTS = 32;
+
+bool plain_canvas(DrawingSurface& c) {
+    const auto* cv = dynamic_cast<Canvas*>(&c);
+    if (!cv || !(cv->tint() == WHITE)) return false;
+    const Affine& m = cv->xf();
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.ox == std::floor(m.ox) &&
+           m.oy == std::floor(m.oy) && std::fabs(m.ox) < 1e6 && std::fabs(m.oy) < 1e6;
+}
+
+const FaceSlot& baked_face(CardId id, const CardRecord& rec, int fam, const std::shared_ptr<const CardLines>& lines) {
+    static std::array<FaceSlot, FACE_SLOTS> slots;
+    static uint64_t clock = 0;
+    ++clock;
+    FaceSlot* oldest = &slots[0];
+    for (FaceSlot& s : slots) {
+        // The same wording laid out anew is the same face.
+        if (s.id == id && s.lines && (s.lines == lines || *s.lines == *lines)) {
+            s.used = clock;
+            return s;
+        }
+        if (s.used < oldest->used) oldest = &s;
+    }
+    constexpr int M = 8, W = CardArt::W, H = CardArt::H;
+    Image img(W + 2 * M, H + 2 * M);
+    Canvas bc(img);
+    paint_frame(bc, M, M, rec, fam);
+    paint_text(bc, M, M, *lines, fam);
+    bool ok = true;
+    for (int y = 0; y < img.height() && ok; ++y)
+        for (int x = 0; x < img.width() && ok; ++x) {
+            const bool in = x >= M && x < M + W && y >= M && y < M + H;
+            const Rgba8 p = img.get(x, y);
+            ok = in ? p.a == 255 : p == Rgba8{};
+        }
+    *oldest = {id, lines, ok ? Texture(img.cut({M, M, W, H})) : Texture(), clock};
+    return *oldest;
+}
+
+}  // namespace
+
 void CardArt::draw_card(DrawingSurface& c, Vec2 pos, CardId id, CardState state, double t,
                         bool can_afford, int64_t value, const ValueParts* parts, bool foe,
                         int64_t cost, bool kept) {
@@ -114,36 +215,26 @@ void CardArt::draw_card(DrawingSurface& c, Vec2 pos, CardId id, CardState state,
     const CardRecord& rec = Cards::rec(id);
     const int fam = std::clamp(rec.fam, 0, 2);
     const int x = floor_px(pos.x), y = floor_px(pos.y);
-    const Color f = FRAME[fam], b = BAND[fam];
+    const Color f = FRAME[fam];
     if (!std::isfinite(t)) t = 0;
     if (value < 0) value = rec.val;
     if (cost < 0) cost = rec.cost;
+    const std::shared_ptr<const CardLines>& lines = face_lines(id, value, foe, parts);
 
-    // Shadow, outline, frame and its bevel.
-    rect(c, x + 2, y + 2, W, H, BLACK35);
-    rect(c, x, y, W, H, OUTLINE);
-    rect(c, x + 1, y + 1, W - 2, H - 2, f);
-    rect(c, x + 1, y + 1, W - 2, 1, f.lightened(0.35));
-    rect(c, x + 1, y + 1, 1, H - 2, f.lightened(0.2));
-    rect(c, x + 1, y + H - 2, W - 2, 1, f.darkened(0.35));
-    rect(c, x + W - 2, y + 1, 1, H - 2, f.darkened(0.25));
-    rect(c, x + 3, y + 3, W - 6, H - 6, OUTLINE);
-    rect(c, x + 4, y + 4, W - 8, H - 8, BODY);
-    for (const auto& [cx, cy] : {std::pair{1, 1}, {W - 3, 1}, {1, H - 3}, {W - 3, H - 3}})
-        rect(c, x + cx, y + cy, 2, 2, GOLD);
+    const FaceSlot* baked = plain_canvas(c) ? &baked_face(id, rec, fam, lines) : nullptr;
+    if (baked && baked->tex) {
+        // The shadow shows only right of and below the face, which covers
+        // the rest of it opaquely.
+        rect(c, x + W, y + 2, 2, H, BLACK35);
+        rect(c, x + 2, y + H, W - 2, 2, BLACK35);
+        c.blit(baked->tex, {double(x), double(y)});
+    } else {
+        rect(c, x + 2, y + 2, W, H, BLACK35);
+        paint_frame(c, x, y, rec, fam);
+    }
 
-    // Name band and name.
-    rect(c, x + 4, y + 4, W - 8, HEAD, b);
-    rect(c, x + 4, y + 4, W - 8, 1, b.lightened(0.3));
-    rect(c, x + 4, y + 4 + HEAD - 1, W - 8, 1, OUTLINE);
-    const double nw = text_w(rec.name);
-    text(c, {std::floor(x + (W - nw) / 2), double(y + 13)}, rec.name, TXT, 11, OUTLINE);
-
-    // Picture between its two rules.
-    rect(c, x + 4, y + ART_Y - 1, W - 8, 1, OUTLINE);
-    rect(c, x + 4, y + ART_Y + ART, W - 8, 1, OUTLINE);
+    // The picture.
     icon(c, rec.id, {double(x + 4), double(y + ART_Y), double(W - 8), double(ART)}, t);
-
     // Family badge.
     rect(c, x + 4, y + ART_Y, 10, 10, OUTLINE);
     rect(c, x + 4, y + ART_Y, 9, 9, f.darkened(0.25));
@@ -199,19 +290,7 @@ void CardArt::draw_card(DrawingSurface& c, Vec2 pos, CardId id, CardState state,
         }
     }
 
-    // Text, each line centred, words in their colours.
-    const CardLines& lines = face_lines(id, value, foe, parts);
-    const size_t shown = std::min<size_t>(lines.size(), MAX_LINES);
-    for (size_t l = 0; l < shown; ++l) {
-        double pen = std::floor(x + (W - card_line_w(lines[l])) / 2);
-        const double base = y + TEXT_Y + static_cast<double>(l) * LINE;
-        for (size_t k = 0; k < lines[l].words.size(); ++k) {
-            const std::string& w = lines[l].words[k];
-            text(c, {pen, base}, w, word_color(lines, l, k));
-            pen += text_w(w) + SPACE;
-        }
-    }
-    if (lines.size() <= 3) text(c, {double(x + 6), double(y + 86)}, FAM_NAMES[fam], f.lightened(0.25));
+    if (!(baked && baked->tex)) paint_text(c, x, y, *lines, fam);
 
     if (state == CardState::poor) rect(c, x, y, W, H, VEIL);
 

@@ -11,11 +11,18 @@ double clamp_coord(double v) {
     if (!(v > -COORD_LIMIT)) return -COORD_LIMIT;
     return std::min(v, COORD_LIMIT);
 }
+// std::round for a positive size, without the library call: the
+// truncation and the remainder are exact below 2^52.
+double round_size(double v) {
+    if (!(v < 0x1p52)) return std::round(v);
+    const auto t = static_cast<double>(static_cast<int64_t>(v));
+    return v - t >= 0.5 ? t + 1 : t;
+}
 }  // namespace
 
 void Pal::r(DrawingSurface& c, double x, double y, double w, double h, const Color& colour) {
     if (!(w > 0) || !(h > 0) || !(colour.a > 0)) return;
-    c.fill_rect({std::floor(x), std::floor(y), std::round(w), std::round(h)}, colour);
+    c.fill_rect({std::floor(x), std::floor(y), round_size(w), round_size(h)}, colour);
 }
 
 void Pal::px(DrawingSurface& c, double x, double y, const Color& colour) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "art/canvas.h"
 #include "art/pal.h"
 #include "recorder.h"
@@ -159,4 +161,18 @@ TEST(Pal, Hash3) {
         for (int64_t b : extremes)
             for (int64_t c : extremes) EXPECT_GE(Pal::hash3(a, b, c), 0);
     for (int64_t i = -5000; i < 5000; ++i) EXPECT_GE(Pal::hash3(i * 7919, i, -i), 0);
+}
+
+TEST(Pal, RectSizesRoundExactlyAsTheLibraryDoes) {
+    // Sizes are rounded without the library call; at the edges of halves
+    // and of exact doubles it must agree with std::round.
+    const double sizes[] = {0.49999999999999994, 0.5, 1.4999999999999998, 1.5, 2.5000000000000004, 3.0,
+                            4503599627370495.5, 4503599627370497.0, 9007199254740993.0, 1e300, 1e-300};
+    for (const double v : sizes) {
+        RecordingSurface s;
+        Pal::r(s, 0, 0, v, v, C);
+        ASSERT_EQ(s.calls.size(), 1u) << v;
+        EXPECT_EQ(s.calls[0].r.w, std::round(v)) << v;
+        EXPECT_EQ(s.calls[0].r.h, std::round(v)) << v;
+    }
 }

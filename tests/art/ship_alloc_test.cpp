@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "art/card_art.h"
 #include "art/screen.h"
 #include "ship_probe.h"
 
@@ -74,4 +75,27 @@ TEST(ShipAlloc, WarmFramesTouchNoHeap) {
     const Image probe(8, 8);
     counting = false;
     EXPECT_GT(allocations.load(), 0);
+}
+
+TEST(HandAlloc, WarmHandFramesTouchNoHeap) {
+    // The faces of a hand are painted once and copied after: a frame of
+    // the same hand, its pictures moving, allocates nothing.
+    Screen screen;
+    ValueParts parts{};
+    parts.contre = 2, parts.moral = 1;
+    const auto frame = [&](double t) {
+        Canvas& c = screen.canvas();
+        for (int i = 0; i < 8; ++i)
+            CardArt::draw_card(c, {8.0 + i * 70, 262}, static_cast<CardId>(i * 3),
+                               i == 5 ? CardState::poor : CardState::ok, t, i != 6, -1, i < 2 ? &parts : nullptr,
+                               false, -1, i == 3);
+        CardArt::draw_card(c, {281, 88}, CardId{4}, CardState::ok, t, true, -1, nullptr, true);
+        CardArt::draw_back(c, {540, 150});
+    };
+    frame(0);
+    allocations = 0;
+    counting = true;
+    for (int k = 1; k <= 20; ++k) frame(k / 60.0);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
 }
