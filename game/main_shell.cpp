@@ -202,6 +202,7 @@ void Main::frame(double dt) {
     // have changed it (the timeline lowers the hot-seat curtain, ends a match).
     if (!_frozen()) {
         scene_t += dt;
+        _ease_gauges(dt);
         // The effects, the timeline, the eased displayed values and the goal
         // hint's countdown run here once the staging lands.
     }
@@ -305,6 +306,7 @@ void Main::_reset_view(GameState ng) {
     view = {};
     stage = {};
     hand = {};
+    hud = {};
     for (int s = 0; s < 2; ++s) {
         view.disp_ship_dist[s] = shown->ship_distance(s);
         view.sink[s] = _sink_of(*shown, s);
