@@ -135,16 +135,7 @@ void Main::_draw_hud() {
     // 5.
     const bool can = _hud_can_act();
     {
-        char label[32] = "Passer";
-        if (hand.pass_armed) {
-            const int64_t gain = g ? g->pass_gain(me) : 0;
-            if (gain > 0) {
-                std::snprintf(label, sizeof label, "+%lld or ?", static_cast<long long>(gain));
-            } else {
-                std::snprintf(label, sizeof label, "Passer ?");
-            }
-        }
-        _btn({216, 20, 54, 13}, label, "passer", can);
+        _btn({216, 20, 54, 13}, _pass_label(), "passer", can);
         _btn({216, 36, 54, 13}, "Conseil", "conseil", can);
         const bool live = mode == Mode::play && g && g->winner < 0;
         _btn({370, 20, 54, 13}, "Règles", "aide", live);
@@ -161,7 +152,7 @@ void Main::_draw_hud() {
     const BannerBox bb = _banner_box();
     const bool under = card_on && bb.alpha > 0 && hud.banner_y < 190 && hud.banner_start <= hud.card_start;
     if (under) _draw_banner(bb);
-    if (card_on && sx > 0.02) _draw_enemy_card(sx, age);
+    if (card_on && sx > 0.02) _draw_enemy_card(sx);
 
     // 7.
     const double note_a = card_on ? 1 - sx : 1.0;
@@ -176,8 +167,16 @@ void Main::_draw_hud() {
     if (!under) _draw_banner(bb);
 }
 
-void Main::_draw_enemy_card(double sx, double age) {
-    (void)age;
+std::string Main::_pass_label() const {
+    if (!hand.pass_armed) return "Passer";
+    const int64_t gain = g ? g->pass_gain(me) : 0;
+    if (gain <= 0) return "Passer ?";
+    char label[32];
+    std::snprintf(label, sizeof label, "+%lld or ?", static_cast<long long>(gain));
+    return label;
+}
+
+void Main::_draw_enemy_card(double sx) {
     const CardId id = Cards::id_of(stage.enemy_card);
     if (!Cards::valid(id)) return;
     const int side = stage.enemy_card_side & 1;

@@ -219,7 +219,9 @@ public:
     void _ease_gauges(double dt);
     // Whether the local player may act now (not busy, its turn, nothing over it).
     bool _hud_can_act() const;
-    void _draw_enemy_card(double sx, double age);
+    void _draw_enemy_card(double sx);
+    // The pass button's label: "Passer", or armed "Passer ?" / "+%d or ?".
+    std::string _pass_label() const;
 
     // --- Hand and message line (game/hand.cpp) ---
     void _draw_hand();
