@@ -7,8 +7,8 @@
 const std::array<std::array<std::string_view, 8>, 6> Main::STATUS_ICONS = {{
     {"...kkk...", "...kkk...", "k...k...k", ".kkkkkkk.", "...kkk...", "...kkk...", "..kk.kk..",
      "..k...k.."},
-    {"...kkk...", "..k.kkk..", "..kkkkk..", "...kkk...", "...kkk...", "..k.kkk..", "..kkkkk..",
-     "...kkk..."},
+    {"...kkk...", "..kkkkk..", "..kkkkk..", "...kkk...", "..kkkkk..", ".kkkkkkk.", ".kkkkkkk.",
+     "..kkkkk.."},
     {"k...k...k", ".k.k.k.k.", "..k...k..", ".k.k.k.k.", "k...k...k", ".k.k.k.k.", "..k...k..",
      ".k.k.k.k."},
     {"...kkk...", "...k.k...", "...kkk...", ".kkkkkkk.", "....k....", "k...k...k", "kk..k..kk",

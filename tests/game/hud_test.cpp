@@ -8,6 +8,7 @@
 #include <string>
 
 #include "art/card_art.h"
+#include "art/ship_art.h"
 #include "fake_host.h"
 #include "game/main.h"
 
@@ -363,11 +364,47 @@ TEST_F(Hud, StormNoteFromSixHalfTurnsBefore) {
 
 TEST_F(Hud, TheEndPanelHidesTheSquaresItCovers) {
     both([](GameState& s) { s.winner = 0; });
+    const auto square = [&](int x) {
+        const Rgba8 p = px(x + 1, 52);
+        return near(p, 0x24180e) || near(p, 0x2f6a3a) || near(p, 0x7a2820);
+    };
+    draw();
+    EXPECT_TRUE(square(439));
     m.mode = Mode::end;
     draw();
-    // Side 1's first square (x 439) lies under the end panel; side 0's do not.
-    EXPECT_TRUE(near(px(440, 52), 0x000000, 40) || !near(px(440, 52), 0x24180e));
-    EXPECT_TRUE(near(px(12, 52), 0x24180e) || near(px(12, 52), 0x2f6a3a));
+    // Side 1's squares lie under the end panel; side 0's do not.
+    EXPECT_FALSE(square(439));
+    EXPECT_TRUE(square(11));
+}
+
+TEST_F(Hud, CounterFamilyFlagAndStatusesOfABusyFight) {
+    both([](GameState& s) {
+        s.ship(1).last_fam = Cards::CANONS;  // Aventure beats Canons: its node gets the tag
+        s.ship(0).pavillon = PAV_ROUGE;
+        s.ship(0).fire = 2;
+        s.ship(1).leaks = 3;
+        s.ship(1).coque = 12;
+        s.ship(0).gold = 23;
+        s.kept[1].clear();
+        s.kept[1].push_back(0);
+    });
+    m.stage.tri_pulse = Cards::EQUIPAGE;
+    m.stage.tri_pulse_t = 0.6;
+    run_for(0.5);
+    m.t = 20.1;  // the counter node's frame in its gold phase
+    draw();
+    dump("busy");
+    // The "+2" tag at the Aventure node's (-8, 9): a gold frame over 2a2008.
+    EXPECT_TRUE(near(px(286, 71), 0xe8b923));
+    EXPECT_TRUE(near(px(287, 72), 0x2a2008));
+    // The counter node's frame blinks gold.
+    EXPECT_TRUE(near(px(286, 60), 0xe8b923));
+    // The red battle flag's cloth in the flag square at (107, 51).
+    const ShipArt::PavStyle* red = ShipArt::pav_style("rouge");
+    ASSERT_NE(red, nullptr);
+    EXPECT_TRUE(near(px(112, 55), Rgba8::of(red->field).r << 16 | Rgba8::of(red->field).g << 8 | Rgba8::of(red->field).b));
+    // Fire on with its count: a bad square, the digit 2 in white.
+    EXPECT_TRUE(near(px(4 + 7 + 80 + 1, 52), 0x7a2820));
 }
 
 }  // namespace
