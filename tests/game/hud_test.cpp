@@ -106,6 +106,28 @@ TEST_F(Hud, DisabledPassAndAdviceKeepTheirTooltipsRulesAndPauseDoNot) {
     EXPECT_TRUE(near(px(216, 25), 0x3b3050)) << "a disabled button's frame";
 }
 
+TEST_F(Hud, AnAdvisedPassPulsesAFrameAroundItsButton) {
+    m.hand.advice_pass = true;
+    m.t = M_PI / 12;  // sin(6t) = 1: the frame at full strength
+    draw();
+    EXPECT_TRUE(near(px(214, 26), 0x99e6ff, 8));
+    both([](GameState& s) { s.current = 1; });  // not the player's turn: no advice shown
+    draw();
+    EXPECT_FALSE(near(px(214, 26), 0x99e6ff, 40));
+}
+
+TEST_F(Hud, AGlintCrossesTheFilledCells) {
+    both([](GameState& s) { s.ship(0).coque = 30; });
+    m.view.gauge_fill = {-1, -1, -1, -1, -1, -1};
+    // The hull's glint (key 0) sits on cell 5 when (t mod 7) * 34 / 1.2 - 2 = 5.
+    m.t = 7 + 7 * 1.2 / 34;
+    draw();
+    EXPECT_TRUE(near(px(51 + 4 * 5 + 1, 20), 0x9bdd8c, 4)) << "6fcf5a lightened by 0.28";
+    EXPECT_TRUE(near(px(51 + 4 * 8 + 1, 20), 0x6fcf5a));
+    // The crew's glint (key 1) is 0.9 s behind: not on the crew gauge yet.
+    EXPECT_FALSE(near(px(51 + 4 * 0 + 1, 32), 0xffffff, 60));
+}
+
 TEST_F(Hud, TurnLineAndItsRectangle) {
     draw();
     EXPECT_EQ(m.hud.turn_rect, (Rect{290, 5, 60, 11}));  // "Tour 1 · À toi"
@@ -405,6 +427,15 @@ TEST_F(Hud, CounterFamilyFlagAndStatusesOfABusyFight) {
     EXPECT_TRUE(near(px(112, 55), Rgba8::of(red->field).r << 16 | Rgba8::of(red->field).g << 8 | Rgba8::of(red->field).b));
     // Fire on with its count: a bad square, the digit 2 in white.
     EXPECT_TRUE(near(px(4 + 7 + 80 + 1, 52), 0x7a2820));
+    if (std::getenv("FULGADES_HUD_DUMP")) {
+        m.stage.enemy_card = "abordage";
+        m.stage.enemy_card_t = 1.5;
+        banner("L'ennemi passe : +1 or");
+        run_for(0.3);
+        m.redraw();
+        m._draw_hud();
+        dump("busy_scene");
+    }
 }
 
 }  // namespace
