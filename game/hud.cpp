@@ -180,9 +180,8 @@ void Main::_draw_enemy_card(double sx) {
     const CardId id = Cards::id_of(stage.enemy_card);
     if (!Cards::valid(id)) return;
     const int side = stage.enemy_card_side & 1;
-    // The value as the staging saw it when the card was played.
-    const ValueParts parts = shown->value_parts(side, id);
-    const int64_t v = shown->card_value(side, id);
+    const ValueParts& parts = hud.card_parts;
+    const int64_t v = hud.card_v;
     Canvas& c = screen.canvas();
     c.set_transform({320 - 39 * sx, 88}, 0, {sx, 1});
     CardArt::draw_card(c, {0, 0}, id, CardState::ok, t, true, v, &parts, true, shown->cost_of(side, id));
@@ -237,6 +236,12 @@ Main::BannerBox Main::_banner_box() {
     if (card_on && (stage.enemy_card != hud.card_seen || stage.enemy_card_t > hud.card_seen_t + 1e-9)) {
         hud.card_seen = stage.enemy_card;
         hud.card_start = t;
+        const CardId id = Cards::id_of(stage.enemy_card);
+        if (shown && Cards::valid(id)) {
+            const int side = stage.enemy_card_side & 1;
+            hud.card_parts = shown->value_parts(side, id);
+            hud.card_v = shown->card_value(side, id);
+        }
     }
     hud.card_seen_t = card_on ? stage.enemy_card_t : 0;
 

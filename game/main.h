@@ -339,6 +339,9 @@ public:
         // The enemy card on show and when it first showed, on `t` like the banner.
         std::string card_seen;
         double card_seen_t = 0, card_start = -1e9;
+        // Its value as first seen, kept while it shows.
+        int64_t card_v = -1;
+        ValueParts card_parts;
         Rect turn_rect;
         struct KeptMark {
             int family = 0;

@@ -183,6 +183,24 @@ TEST_F(Hud, ABannerAssignedDuringTheCardSitsUnderIt) {
     dump("card_banner");
 }
 
+TEST_F(Hud, TheCaptionSaysWhenTheNetsHeld) {
+    both([](GameState& s) { s.ship(0).nets = true; });
+    const CardId id = Cards::id_of("abordage");
+    ASSERT_EQ(m.shown->card_value(1, id), 0) << "nets stop a boarding";
+    m.stage.enemy_card = "abordage";
+    m.stage.enemy_card_side = 1;
+    m.stage.enemy_card_t = Main::ENEMY_CARD_TIME;
+    run_for(0.3);
+    // The value is the one first seen, whatever the match does meanwhile.
+    both([](GameState& s) { s.ship(0).nets = false; });
+    step();
+    EXPECT_EQ(m.hud.card_v, 0);
+    const double lw = CardArt::text_w("L'ennemi a joué : tes filets tiennent") + 8;
+    const int left = static_cast<int>(std::floor(320 - lw / 2));
+    EXPECT_TRUE(near(px(left, 188), 0x6b5a8e, 8)) << left;
+    EXPECT_FALSE(near(px(left - 1, 188), 0x6b5a8e, 8));
+}
+
 TEST_F(Hud, HullFallShowsAGhostThatHoldsThenDrains) {
     both([](GameState& s) { s.ship(0).coque = 20; });
     m.view.gauge_fill[0] = -1;  // settled at 20, no older ghost
