@@ -291,7 +291,52 @@ public:
     }};
 
     // --- HUD (game/hud.cpp) ---
+    static constexpr int TRI_PANEL_H = 80, SHIP_PANEL_H = 64;
+    static constexpr int STATUS_Y = 51, STATUS_STEP = 16;
+    // The family nodes Canons, Équipage, Aventure, their icons and where
+    // the counter family's "+2" tag sits from each centre.
+    static constexpr std::array<Vec2, 3> TRI_NODES = {{{320, 32}, {346, 62}, {294, 62}}};
+    static constexpr std::array<std::string_view, 3> TRI_ICONS = {"canon", "chapeau", "piece"};
+    static constexpr std::array<Vec2, 3> TRI_TAGS = {{{-29, -5}, {-8, 9}, {-8, 9}}};
+    static constexpr double ENEMY_CARD_TIME = 2.4;
+    static constexpr int KEPT_W = 14, KEPT_H = 19, KEPT_Y = 72;
+    static constexpr double KEPT_FLIP = 0.2;
+    // Status icons 9 x 8 in the order of the statuses, and digits 3 x 5
+    // (game/hud_sprites.cpp); "k" is the one ink.
+    static const std::array<std::array<std::string_view, 8>, 6> STATUS_ICONS;
+    static const std::array<std::array<std::string_view, 5>, 10> DIGITS;
+    struct BannerBox {
+        Rect box;
+        double alpha = 0;
+    };
+    using KeptIds = FixedVec<CardId, 8>;
+
     void _draw_hud();
+    void _btn(const Rect& r, std::string_view label, std::string_view id, bool on = true);
+    void _sky_note(double cx, std::string_view text, const Color& col, double alpha = 1);
+    // This frame's banner, with its bookkeeping: call before drawing.
+    BannerBox _banner_box();
+    void _draw_banner(const BannerBox& b);
+    void _banner_at(const Rect& r, double alpha, std::string_view text);
+    void _draw_triangle();
+    void _ship_panel(int side);
+    void _gauge(double x, double y, std::string_view label, int64_t n, int64_t max, const Color& col,
+                std::string_view text, bool zones, int key = -1);
+    void _status_square(double x, double y, int k, bool on, int64_t count, bool alarm, int pulse = -1);
+    void _flag_square(double x, double y, std::string_view flag);
+    std::string _status_tip(int side, int k) const;
+    void _draw_kept();
+    Rect _kept_slot(int side, int k) const;
+    KeptIds _kept_ids(int side) const;
+    // The six statuses on show: the crew's power and danger from the lagged crew.
+    std::array<Status, 6> _hud_statuses(int side) const;
+    // The gauges' fill and ghost and the status pulses, eased each unfrozen frame.
+    void _ease_gauges(double dt);
+    // Whether the local player may act now (not busy, its turn, nothing over it).
+    bool _hud_can_act() const;
+    void _draw_enemy_card(double sx);
+    // The pass button's label: "Passer", or armed "Passer ?" / "+%d or ?".
+    std::string _pass_label() const;
 
     // --- Hand and message line (game/hand.cpp) ---
     static constexpr int CARD_Y = Geo::HAND_Y + 5;  // top of a card at rest
@@ -484,6 +529,46 @@ public:
         CardTip tip;            // the last tooltip built
         int64_t tip_builds = 0;  // how often it was rebuilt
     } hand;
+
+    // The HUD's own bookkeeping: the banner's, the kept markers', the turn
+    // line's rectangle and this frame's hot areas.
+    struct Hud {
+        int64_t banner_seq_seen = 0;
+        double banner_start = 0;  // on `t`
+        double banner_y = 110;
+        struct Banner {
+            Rect box;
+            double alpha = 0;
+            std::string text;
+            double time = 0;  // when it was replaced
+        };
+        Banner banner_last, banner_old;
+        // The enemy card on show and when it first showed, on `t` like the banner.
+        std::string card_seen;
+        double card_seen_t = 0, card_start = -1e9;
+        // Its value as first seen, kept while it shows.
+        int64_t card_v = -1;
+        ValueParts card_parts;
+        Rect turn_rect;
+        struct KeptMark {
+            int family = 0;
+            double time = 0;  // appear or vanish time, on `t`
+            int slot = 0;     // the slot it shrinks in
+        };
+        std::array<FixedVec<KeptMark, 8>, 2> kept_shown, kept_gone;
+        // This frame's buttons, buttons with a tooltip and kept markers.
+        struct Button {
+            Rect r;
+            std::string_view id;
+        };
+        struct KeptRect {
+            Rect r;
+            int side = 0, family = 0;
+            CardId card = NO_CARD;
+        };
+        FixedVec<Button, 8> buttons, tip_buttons;
+        FixedVec<KeptRect, 16> kept_rects;
+    } hud;
 
     // Mouse, window and the demonstration's veil.
     struct Shell {

@@ -209,6 +209,7 @@ void Main::frame(double dt) {
         _run_timeline(dt);
         // A timeline step may lower the hot-seat curtain.
         if (!_frozen()) _animate(dt);
+        _ease_gauges(dt);
         // The goal hint's countdown runs here once the hints land.
     }
 
@@ -312,6 +313,7 @@ void Main::_reset_view(GameState ng) {
     stage = {};
     hand = {};
     fx.clear();
+    hud = {};
     for (int s = 0; s < 2; ++s) {
         view.disp_ship_dist[s] = shown->ship_distance(s);
         view.sink[s] = _sink_of(*shown, s);
