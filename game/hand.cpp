@@ -366,6 +366,17 @@ const CardTip& Main::_card_tip(int i) {
 
     tip.text = tip.title;
     for (const auto& l : tip.lines) (tip.text += '\n') += l.text;
+
+    const double h = 22 + 10.0 * static_cast<double>(tip.lines.size());
+    Image layer(TIP_W, static_cast<int>(h));
+    Canvas lc(layer);
+    const auto write = [&](Vec2 pos, std::string_view s, const Color& col) {
+        CardArt::text(lc, pos, s, col, 11, Color{0, 0, 0, 0.8 * col.a});  // as _txt writes
+    };
+    write({6, 12}, tip.title, tip.title_col);
+    for (size_t k = 0; k < tip.lines.size(); ++k)
+        write({6, 24 + 10.0 * static_cast<double>(k)}, tip.lines[k].text, tip.lines[k].col);
+    tip.baked = Texture(std::move(layer));
     return tip;
 }
 
@@ -382,9 +393,7 @@ void Main::_draw_card_tip() {
     // A tall tooltip stays on the screen.
     const double y = std::max(4.0, p.y - h - 4);
     _panel({x, y, TIP_W, h}, 0.92);
-    _txt({x + 6, y + 12}, tip.title, tip.title_col);
-    for (size_t k = 0; k < tip.lines.size(); ++k)
-        _txt({x + 6, y + 24 + 10.0 * static_cast<double>(k)}, tip.lines[k].text, tip.lines[k].col);
+    screen.canvas().blit(tip.baked, {x, y});
 }
 
 bool Main::_message_wins() const {

@@ -90,6 +90,9 @@ struct CardTip {
     std::vector<Line> lines;
     size_t main_lines = 0;
     std::string text;  // all of it, as the tooltip registry records it
+    // The title and lines written once on a clear layer of the panel's size:
+    // a frame blits it instead of setting every glyph again.
+    Texture baked;
 };
 
 // What one screen does, immediate mode: `update` runs at the end of every

@@ -310,6 +310,31 @@ TEST_F(Hand, TheTooltipSitsAboveItsCardWithItsTitle) {
     shoot("hand_tip");
 }
 
+TEST_F(Hand, TheBakedTooltipLooksAsIfWrittenOnThePanel) {
+    deal(EIGHT);
+    m.hand.card_lift.assign(8, 0.0);
+    m.hand.hover_card = 3;
+    clear();
+    m._draw_card_tip();
+    std::vector<uint32_t> baked;
+    for (int y = 0; y < 262; ++y)
+        for (int x = 176; x < 176 + 208; ++x) baked.push_back(px(m, x, y));
+    const CardTip& tip = m.hand.tip;
+    const double h = 22 + 10.0 * static_cast<double>(tip.lines.size());
+    const double y0 = 267 - h - 4;
+    clear();
+    m._panel({176, y0, 208, h}, 0.92);
+    m._txt({182, y0 + 12}, tip.title, tip.title_col);
+    for (size_t k = 0; k < tip.lines.size(); ++k)
+        m._txt({182, y0 + 24 + 10.0 * static_cast<double>(k)}, tip.lines[k].text, tip.lines[k].col);
+    size_t i = 0;
+    for (int y = 0; y < 262; ++y)
+        for (int x = 176; x < 176 + 208; ++x, ++i)
+            for (const int sh : {16, 8, 0})
+                ASSERT_NEAR(static_cast<int>((baked[i] >> sh) & 0xff), static_cast<int>((px(m, x, y) >> sh) & 0xff), 1)
+                    << x << "," << y;
+}
+
 TEST_F(Hand, ATooltipTallerThanTheRoomAboveItsCardStaysOnTheScreen) {
     deal(EIGHT);
     m.hand.card_lift.assign(8, 0.0);
