@@ -214,9 +214,6 @@ public:
     static double _movement_duration(const GameState& before, const GameState& after);
     // A displayed sailor's screen point; (320, 214) when it is not displayed.
     Vec2 _sailor_screen(int64_t id) const;
-    // The scene's shake offset for this redraw: none while frozen, when the
-    // shake cannot fade.
-    Vec2 _shake_offset();
     // The value parts a card's chips show.
     ValueParts _shown_parts(const GameState& st, int side, CardId id) const;
     // What the end of a match and the turn hand over to the hints and the
@@ -301,7 +298,6 @@ public:
     static constexpr std::array<Vec2, 3> TRI_NODES = {{{320, 32}, {346, 62}, {294, 62}}};
     static constexpr std::array<std::string_view, 3> TRI_ICONS = {"canon", "chapeau", "piece"};
     static constexpr std::array<Vec2, 3> TRI_TAGS = {{{-29, -5}, {-8, 9}, {-8, 9}}};
-    static constexpr double ENEMY_CARD_TIME = 2.4;
     static constexpr int KEPT_W = 14, KEPT_H = 19, KEPT_Y = 72;
     static constexpr double KEPT_FLIP = 0.2;
     // Status icons 9 x 8 in the order of the statuses, and digits 3 x 5
@@ -460,9 +456,6 @@ public:
         std::optional<LastCard> last_card;
         int64_t enemy_card_v = 0;
         ValueParts enemy_card_parts;
-        // The hand before the move and the index played in it (-1: none).
-        std::vector<CardId> old_hand;
-        int old_skip = -1;
         int64_t net_count = 0;
     } stage;
 

@@ -124,8 +124,8 @@ void Main::_execute(int side, const ActionRecord& a) {
     stage.busy = true;
     // 7. The kept cards take the first places of the new hand, in order.
     if (own) {
-        stage.old_hand = hand_before;
-        stage.old_skip = static_cast<int>(hi);
+        hand.old_hand = hand_before;
+        hand.old_skip = static_cast<int>(hi);
         hand.redeal_t = t;
         hand.hand_gone = ended;
         hand.keep_slide.clear();
@@ -135,23 +135,19 @@ void Main::_execute(int side, const ActionRecord& a) {
             else kept.assign(me_kept.begin(), me_kept.end());
             kept.erase(std::remove(kept.begin(), kept.end(), hi), kept.end());
             std::sort(kept.begin(), kept.end());
-            for (size_t k = 0; k < kept.size(); ++k) {
-                hand.keep_slide.push_back(static_cast<int>(kept[k]));
-                hand.keep_slide.push_back(static_cast<int>(k));
-            }
+            for (size_t k = 0; k < kept.size(); ++k)
+                hand.keep_slide.push_back({static_cast<int>(kept[k]), static_cast<int>(k)});
         }
     } else if (!demo && side != me &&
                !std::equal(me_hand.begin(), me_hand.end(), g->hands[me & 1].begin(), g->hands[me & 1].end())) {
-        stage.old_hand = me_hand;
-        stage.old_skip = -1;
+        hand.old_hand = me_hand;
+        hand.old_skip = -1;
         hand.redeal_t = t + 0.8;
         hand.hand_gone = ended;
         hand.keep_slide.clear();
         if (!ended && g->kept[me & 1].size() == me_kept.size()) {
-            for (size_t k = 0; k < me_kept.size(); ++k) {
-                hand.keep_slide.push_back(me_kept[k]);
-                hand.keep_slide.push_back(static_cast<int>(k));
-            }
+            for (size_t k = 0; k < me_kept.size(); ++k)
+                hand.keep_slide.push_back({static_cast<int>(me_kept[k]), static_cast<int>(k)});
         }
     }
     // 8.
@@ -600,15 +596,6 @@ Vec2 Main::_sailor_screen(int64_t id) const {
     const auto it = view.sdisp.find(id);
     if (it == view.sdisp.end()) return {320, 214};
     return _to_screen(it->second.side, {it->second.x, it->second.y});
-}
-
-Vec2 Main::_shake_offset() {
-    if (_frozen() || fx.shake <= 0.5) return {0, 0};
-    std::uniform_int_distribution<int> pick(-1, 1);
-    const double k = nearest(fx.shake * 0.6);
-    const double x = pick(rand_src) * k;
-    const double y = pick(rand_src) * k;
-    return {x, y};
 }
 
 void Main::_animate(double dt) {

@@ -246,7 +246,7 @@ TEST_F(Staging, AMatchEndedByTheCardHasNoPhase) {
         }
     }
     EXPECT_TRUE(m.hand.hand_gone);
-    EXPECT_EQ(m.stage.old_skip, hi);
+    EXPECT_EQ(m.hand.old_skip, hi);
     EXPECT_TRUE(m.hand.keep_slide.empty());
     ASSERT_EQ(s.shown_at.size(), 2u);
     EXPECT_EQ(m.shown->signature(), m.g->signature());
@@ -299,7 +299,7 @@ TEST_F(Staging, TheCardFliesFromTheHandAndTheTurnComesBack) {
     EXPECT_DOUBLE_EQ(cast->pos.y, 267);
     EXPECT_DOUBLE_EQ(cast->dur, 0.45);
     EXPECT_EQ(sounds.played.front(), "card");
-    EXPECT_EQ(m.stage.old_skip, mine);
+    EXPECT_EQ(m.hand.old_skip, mine);
     EXPECT_DOUBLE_EQ(m.hand.redeal_t, m.t);
 }
 
