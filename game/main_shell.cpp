@@ -209,7 +209,6 @@ void Main::frame(double dt) {
         _run_timeline(dt);
         // A timeline step may lower the hot-seat curtain.
         if (!_frozen()) _animate(dt);
-        _ease_gauges(dt);
         // The goal hint's countdown runs here once the hints land.
     }
 
