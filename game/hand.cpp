@@ -242,6 +242,7 @@ const CardTip& Main::_card_tip(int i) {
     const GameState& st = *shown;
     const int side = me & 1;
     const int foe_side = 1 - side;
+    if (i < 0 || static_cast<size_t>(i) >= g->hands[side].size()) return hand.tip;
     const CardId id = g->hands[side][static_cast<size_t>(i)];
     const KeptList marks = _kept_marks();
 
