@@ -127,7 +127,7 @@ TEST_F(Hand, AnOwnMoveKeepingTwoSlidesThemAndRaisesTheRest) {
     for (const char* id : {"rouges", "grace", "chasse", "rhum", "solde", "abordage", "mortier", "plongeur"})
         m.hand.old_hand.push_back(Cards::id_of(id));
     m.hand.old_skip = 5;
-    m.hand.keep_slide = {{2, 0}, {6, 1}};
+    m.hand.keep_slide = {2, 0, 6, 1};
     const double t0 = 100;
     m.hand.redeal_t = t0;
     struct Case {
