@@ -102,11 +102,11 @@ Vec2 Main::_card_pos(int i) const {
     // since (a move from the link) has cards it does not cover yet.
     const double lift = i >= 0 && static_cast<size_t>(i) < hand.card_lift.size() ? hand.card_lift[i] : 0.0;
     double y = CARD_Y - std::round(lift);
-    for (const auto& s : hand.keep_slide) {
-        if (s[1] != i) continue;
+    for (size_t j = 0; j + 1 < hand.keep_slide.size(); j += 2) {
+        if (hand.keep_slide[j + 1] != i) continue;
         if (t < hand.redeal_t + REDEAL_UP + REDEAL_RISE) {
             const double k = smoothstep(clamp01((t - hand.redeal_t - REDEAL_DOWN / 2) / 0.55));
-            const double from = _hand_x(s[0], static_cast<int>(hand.old_hand.size()));
+            const double from = _hand_x(hand.keep_slide[j], static_cast<int>(hand.old_hand.size()));
             return {std::round(from + (x - from) * k), y};
         }
         // A kept card never left the table: it does not rise with the new ones.
@@ -124,7 +124,9 @@ Vec2 Main::_old_card_pos(int i) const {
 }
 
 bool Main::_slides_from(int old_i) const {
-    return std::any_of(hand.keep_slide.begin(), hand.keep_slide.end(), [&](const auto& s) { return s[0] == old_i; });
+    for (size_t k = 0; k + 1 < hand.keep_slide.size(); k += 2)
+        if (hand.keep_slide[k] == old_i) return true;
+    return false;
 }
 
 bool Main::_hand_can_act() const {
@@ -242,6 +244,7 @@ const CardTip& Main::_card_tip(int i) {
     const GameState& st = *shown;
     const int side = me & 1;
     const int foe_side = 1 - side;
+    if (i < 0 || static_cast<size_t>(i) >= g->hands[side].size()) return hand.tip;
     const CardId id = g->hands[side][static_cast<size_t>(i)];
     const KeptList marks = _kept_marks();
 

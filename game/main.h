@@ -518,10 +518,11 @@ public:
         double redeal_t = -10;
         std::array<std::vector<int>, 2> kept_shown, kept_gone;
         // The redeal: the hand before the move, the index in it of the card
-        // played (-1: none), and the kept cards that slide, [old, new].
+        // played (-1: none), and the kept cards that slide, as pairs of old
+        // and new index one after the other.
         std::vector<CardId> old_hand;
         int old_skip = -1;
-        std::vector<std::array<int, 2>> keep_slide;
+        std::vector<int> keep_slide;
         CardTip tip;            // the last tooltip built
         int64_t tip_builds = 0;  // how often it was rebuilt
     } hand;

@@ -127,7 +127,7 @@ TEST_F(Hand, AnOwnMoveKeepingTwoSlidesThemAndRaisesTheRest) {
     for (const char* id : {"rouges", "grace", "chasse", "rhum", "solde", "abordage", "mortier", "plongeur"})
         m.hand.old_hand.push_back(Cards::id_of(id));
     m.hand.old_skip = 5;
-    m.hand.keep_slide = {{2, 0}, {6, 1}};
+    m.hand.keep_slide = {2, 0, 6, 1};
     const double t0 = 100;
     m.hand.redeal_t = t0;
     struct Case {
@@ -220,6 +220,28 @@ TEST_F(Hand, PlayableCardsAreFramedOnlyWhileThePlayerCanAct) {
     m.stage.busy = false;
     m.g->current = 1;
     EXPECT_FALSE(m._hand_can_act());
+}
+
+TEST_F(Hand, ACounterCardGetsTheInnerGoldFrameAndTheAdvisedCardABlueOne) {
+    deal(EIGHT);
+    m.hand.card_lift.assign(8, 0.0);
+    m.t = 100.5;  // the frames' pulse is well up
+    draw();
+    const uint32_t plain_in = px(m, 2, 300), plain_out = px(m, 0, 300), plain_song = px(m, 242, 300);
+    m.g->ship(1).last_fam = Cards::EQUIPAGE;  // Canons beat Équipage: the first card counters
+    sync();
+    ASSERT_GT(m.shown->value_parts(0, m.g->hands[0][0]).contre, 0);
+    ASSERT_EQ(m.shown->value_parts(0, m.g->hands[0][3]).contre, 0);
+    draw();
+    EXPECT_NE(px(m, 2, 300), plain_in);
+    EXPECT_NE(px(m, 0, 300), plain_out);
+    EXPECT_EQ(px(m, 242, 300), plain_song);  // the song does not counter: no inner frame
+    const uint32_t gold = px(m, 0, 300);
+    m.hand.advice_card = 0;
+    draw();
+    const uint32_t advised = px(m, 0, 300);
+    EXPECT_GT(advised & 0xff, (gold & 0xff) + 20);  // pale blue over the gold frame
+    EXPECT_LT(advised >> 16, gold >> 16);
 }
 
 TEST_F(Hand, TheKeepVeilLabelsTheHoveredCard) {
