@@ -135,8 +135,10 @@ void Main::_execute(int side, const ActionRecord& a) {
             else kept.assign(me_kept.begin(), me_kept.end());
             kept.erase(std::remove(kept.begin(), kept.end(), hi), kept.end());
             std::sort(kept.begin(), kept.end());
-            for (size_t k = 0; k < kept.size(); ++k)
-                hand.keep_slide.push_back({static_cast<int>(kept[k]), static_cast<int>(k)});
+            for (size_t k = 0; k < kept.size(); ++k) {
+                hand.keep_slide.push_back(static_cast<int>(kept[k]));
+                hand.keep_slide.push_back(static_cast<int>(k));
+            }
         }
     } else if (!demo && side != me &&
                !std::equal(me_hand.begin(), me_hand.end(), g->hands[me & 1].begin(), g->hands[me & 1].end())) {
@@ -146,8 +148,10 @@ void Main::_execute(int side, const ActionRecord& a) {
         hand.hand_gone = ended;
         hand.keep_slide.clear();
         if (!ended && g->kept[me & 1].size() == me_kept.size()) {
-            for (size_t k = 0; k < me_kept.size(); ++k)
-                hand.keep_slide.push_back({static_cast<int>(me_kept[k]), static_cast<int>(k)});
+            for (size_t k = 0; k < me_kept.size(); ++k) {
+                hand.keep_slide.push_back(static_cast<int>(me_kept[k]));
+                hand.keep_slide.push_back(static_cast<int>(k));
+            }
         }
     }
     // 8.
