@@ -346,10 +346,16 @@ void composite_row(Rgba8* out, const Rgba8* in, int n, const uint8_t* lut) {
 // in or out is read in place, never prepared anew for every step of its
 // fade. The scaled alpha is quantised exactly as a prepared image would
 // hold it, so both roads give the same pixels.
-void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, double alpha = 1) {
+// An opaque source unfaded is copied row by row.
+void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, double alpha = 1, bool opaque = false) {
     const PixRect d = clip({dx, dy, s.w, s.h}, dst.width(), dst.height());
     if (d.empty()) return;
     const bool scaled = alpha != 1;
+    if (opaque && !scaled) {
+        for (int y = 0; y < d.h; ++y)
+            std::copy_n(src.row(s.y + d.y - dy + y) + s.x + (d.x - dx), d.w, dst.row(d.y + y) + d.x);
+        return;
+    }
     std::array<uint8_t, 256> lut{};
     if (scaled)
         for (int a = 0; a < 256; ++a) lut[a] = to8(a / 255.0 * alpha);
@@ -559,7 +565,7 @@ void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const R
     const Color rgb = m.at_alpha(1);
     if (!fx && !fy && rgb == WHITE && p.w == sr.w && p.h == sr.h) {
         // Nothing to prepare: read the texels in place.
-        composite_region(*img_, *im, sr, p.x, p.y, alpha);
+        composite_region(*img_, *im, sr, p.x, p.y, alpha, tex.opaque());
         return;
     }
     if (static_cast<int64_t>(p.w) * p.h > PREPARED_MAX_AREA) {
@@ -569,7 +575,10 @@ void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const R
         return;
     }
     const auto prepared = tex_image(tex, p.w, p.h, fx, fy, rgb, sr);
-    composite_region(*img_, *prepared, {0, 0, prepared->width(), prepared->height()}, p.x, p.y, alpha);
+    // Cut, resized and mirrored, an opaque texture stays opaque; the colour
+    // multiplier leaves alpha alone (it is 1 here).
+    composite_region(*img_, *prepared, {0, 0, prepared->width(), prepared->height()}, p.x, p.y, alpha,
+                     tex.opaque());
 }
 
 void Canvas::_blit_rotated(const Image& im, PixRect sr, const Rect& r, const Color& m) {

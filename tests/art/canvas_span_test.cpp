@@ -156,3 +156,31 @@ TEST(CanvasSpans, TextOnTheImageMatchesTextFilledRunByRun) {
                     from = to;
                 }
 }
+
+TEST(CanvasSpans, OpaqueTexturesAreCopiedAsCompositingWouldLeaveThem) {
+    Rng rng{8};
+    const Image pic = noise(21, 9, rng, true);
+    Image holed = pic;
+    holed.set(20, 8, {1, 2, 3, 254});
+    EXPECT_TRUE(Texture(pic).opaque());
+    EXPECT_FALSE(Texture(holed).opaque());
+    EXPECT_FALSE(Texture(Image()).opaque());
+    EXPECT_FALSE(Texture().opaque());
+    const Image ground = noise(40, 30, rng, false);
+    for (const Image& im : {pic, holed}) {
+        const Texture t(im);
+        // In place, cut by the edges, and prepared (stretched and mirrored).
+        for (const Vec2 at : {Vec2{3, 4}, Vec2{-5, 25}, Vec2{30, -2}}) {
+            Image got = ground, want = ground;
+            Canvas(got).blit(t, at);
+            want.composite(im, static_cast<int>(at.x), static_cast<int>(at.y));
+            expect_same(got, want, "in place");
+        }
+        Image got = ground, want = ground;
+        Canvas c(got);
+        c.set_transform({35, 2}, 0, {-1, 2});
+        c.blit(t, {0, 0});
+        want.composite(im.resized(21, 18).mirrored(true, false), 14, 2);
+        expect_same(got, want, "prepared");
+    }
+}
