@@ -461,14 +461,18 @@ void fill_paint(Image& im, PixRect p, const Paint& paint) {
     if (p.empty()) return;
     if (paint.opaque) {
         if (p.w < 16) {  // narrow: plain stores beat a call per row
-            for (int y = p.y; y < p.y + p.h; ++y) {
-                Rgba8* row = im.row(y) + p.x;
-                for (int x = 0; x < p.w; ++x) row[x] = paint.value;
-            }
+            // A local copy: stores through row could otherwise alias the
+            // paint, which would be read again for every pixel.
+            const Rgba8 v = paint.value;
+            const int w = im.width();
+            Rgba8* row = im.row(p.y) + p.x;
+            for (int y = 0; y < p.h; ++y, row += w)
+                for (int x = 0; x < p.w; ++x) row[x] = v;
             return;
         }
         Rgba8* first = im.row(p.y) + p.x;
-        std::fill_n(first, p.w, paint.value);
+        const Rgba8 v = paint.value;  // by value, as above
+        std::fill_n(first, p.w, v);
         for (int y = p.y + 1; y < p.y + p.h; ++y)
             std::copy_n(first, p.w, im.row(y) + p.x);  // a memmove: Rgba8 is trivially copyable
         return;
