@@ -466,6 +466,21 @@ void fill_paint(Image& im, PixRect p, const Paint& paint) {
             const Rgba8 v = paint.value;
             const int w = im.width();
             Rgba8* row = im.row(p.y) + p.x;
+#if defined(__SSE2__)
+            // Four or more pixels: groups of four from each end, overlapping
+            // in the middle (the same colour written twice is the same).
+            const __m128i vv = _mm_set1_epi32(std::bit_cast<int32_t>(v));
+            const int n = p.w;
+            if (n >= 8) {
+                for (int y = 0; y < p.h; ++y, row += w)
+                    store4(row, vv), store4(row + 4, vv), store4(row + n - 8, vv), store4(row + n - 4, vv);
+                return;
+            }
+            if (n >= 4) {
+                for (int y = 0; y < p.h; ++y, row += w) store4(row, vv), store4(row + n - 4, vv);
+                return;
+            }
+#endif
             for (int y = 0; y < p.h; ++y, row += w)
                 for (int x = 0; x < p.w; ++x) row[x] = v;
             return;

@@ -184,3 +184,19 @@ TEST(CanvasSpans, OpaqueTexturesAreCopiedAsCompositingWouldLeaveThem) {
         expect_same(got, want, "prepared");
     }
 }
+
+TEST(CanvasSpans, OpaqueFillsOfEveryNarrowWidthCoverExactlyTheirPixels) {
+    // Narrow fills write groups of four from both ends: no pixel beside
+    // the rectangle may change, none inside may be missed.
+    Rng rng{21};
+    const Image ground = noise(30, 8, rng, false);
+    const Color c = Color::rgb(0x3d2f22);
+    for (int w = 1; w <= 20; ++w)
+        for (int x0 = 0; x0 < 3; ++x0) {
+            Image got = ground, want = ground;
+            Canvas(got).fill_rect({double(x0), 1, double(w), 5}, c);
+            for (int y = 1; y < 6; ++y)
+                for (int x = x0; x < x0 + w; ++x) want.set(x, y, Rgba8::of(c));
+            expect_same(got, want, "opaque");
+        }
+}
