@@ -506,6 +506,31 @@ void Canvas::set_transform(Vec2 pos, double rotation, Vec2 scale) {
 }
 
 PixRect Canvas::_pixels(const Rect& r) const {
+#if defined(__SSE2__)
+    // Both axes at once: the products and sums of Affine::apply, the
+    // choices of std::min and std::max (NaN included), and ceil_px, lane by
+    // lane; values out of its fast range take the one-at-a-time road.
+    const __m128d ex = _mm_setr_pd(xf_.xx, xf_.xy), ey = _mm_setr_pd(xf_.yx, xf_.yy), o = _mm_setr_pd(xf_.ox, xf_.oy);
+    const __m128d va = _mm_add_pd(_mm_add_pd(_mm_mul_pd(ex, _mm_set1_pd(r.x)), _mm_mul_pd(ey, _mm_set1_pd(r.y))), o);
+    const __m128d vb = _mm_add_pd(
+        _mm_add_pd(_mm_mul_pd(ex, _mm_set1_pd(r.x + r.w)), _mm_mul_pd(ey, _mm_set1_pd(r.y + r.h))), o);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d lo = _mm_sub_pd(_mm_min_pd(vb, va), half);  // (b < a) ? b : a, as std::min(a, b)
+    const __m128d hi = _mm_sub_pd(_mm_max_pd(vb, va), half);  // (b > a) ? b : a, as std::max(a, b)
+    const __m128d lim = _mm_set1_pd(PX_LIMIT), nlim = _mm_set1_pd(-PX_LIMIT);
+    const __m128d ok = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(lo, nlim), _mm_cmplt_pd(lo, lim)),
+                                  _mm_and_pd(_mm_cmpgt_pd(hi, nlim), _mm_cmplt_pd(hi, lim)));
+    if (_mm_movemask_pd(ok) == 3) {
+        const auto ceil2 = [](__m128d v) {
+            const __m128i t = _mm_cvttpd_epi32(v);  // two ints, toward zero
+            const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(t), v)), 0x08);
+            return _mm_sub_epi32(t, up);  // + 1 where the truncation fell short
+        };
+        const __m128i l = ceil2(lo), h = _mm_sub_epi32(ceil2(hi), l);
+        return {_mm_cvtsi128_si32(l), _mm_cvtsi128_si32(_mm_srli_si128(l, 4)), _mm_cvtsi128_si32(h),
+                _mm_cvtsi128_si32(_mm_srli_si128(h, 4))};
+    }
+#endif
     const Vec2 a = xf_.apply({r.x, r.y}), b = xf_.apply({r.x + r.w, r.y + r.h});
     const int x0 = ceil_px(std::min(a.x, b.x) - 0.5), y0 = ceil_px(std::min(a.y, b.y) - 0.5);
     const int x1 = ceil_px(std::max(a.x, b.x) - 0.5), y1 = ceil_px(std::max(a.y, b.y) - 0.5);

@@ -200,3 +200,36 @@ TEST(CanvasSpans, OpaqueFillsOfEveryNarrowWidthCoverExactlyTheirPixels) {
             expect_same(got, want, "opaque");
         }
 }
+
+TEST(CanvasSpans, PixelBoxesMatchTheTransformFormula) {
+    // The whole pixels of a rectangle, both axes worked out together, must
+    // be the ones the formula gives one axis at a time: corners through
+    // the transform, ordered, and each edge's ceiling after - 0.5 clamped
+    // to ±2^29 (NaN on the low side).
+    const auto edge = [](double v) {
+        const double c = std::ceil(v), lim = 1 << 29;
+        return c >= lim ? static_cast<int>(lim) : c > -lim ? static_cast<int>(c) : -static_cast<int>(lim);
+    };
+    const auto formula = [&](const Affine& m, const Rect& r) {
+        const Vec2 a = m.apply({r.x, r.y}), b = m.apply({r.x + r.w, r.y + r.h});
+        const int x0 = edge(std::min(a.x, b.x) - 0.5), y0 = edge(std::min(a.y, b.y) - 0.5);
+        const int x1 = edge(std::max(a.x, b.x) - 0.5), y1 = edge(std::max(a.y, b.y) - 0.5);
+        return PixRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    const double nan = std::nan(""), inf = INFINITY;
+    const double values[] = {0, 0.5, -0.5, 1.5, 2, -3.25, 7.4999999999999991, 100.5, 536870911.7, -536870912.2,
+                             1e300, -1e300, inf, -inf, nan, -0.0};
+    Rng rng{13};
+    const auto pick = [&] { return values[rng.byte() % std::size(values)] + (rng.byte() % 3) * 0.25; };
+    Image im(8, 8);
+    for (int n = 0; n < 20000; ++n) {
+        Canvas c(im);
+        const double sx = (rng.byte() % 5) - 2.0, sy = rng.byte() % 2 ? 1.0 : -0.5;
+        c.set_transform({pick(), pick()}, 0, {sx, sy});
+        const Rect r{pick(), pick(), pick(), pick()};
+        const PixRect got = c._pixels(r), want = formula(c.xf(), r);
+        ASSERT_TRUE(got.x == want.x && got.y == want.y && got.w == want.w && got.h == want.h)
+            << r.x << "," << r.y << " " << r.w << "x" << r.h << " got " << got.x << "," << got.y << " " << got.w
+            << "x" << got.h << " want " << want.x << "," << want.y << " " << want.w << "x" << want.h;
+    }
+}
