@@ -346,10 +346,16 @@ void composite_row(Rgba8* out, const Rgba8* in, int n, const uint8_t* lut) {
 // in or out is read in place, never prepared anew for every step of its
 // fade. The scaled alpha is quantised exactly as a prepared image would
 // hold it, so both roads give the same pixels.
-void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, double alpha = 1) {
+// An opaque source unfaded is copied row by row.
+void composite_region(Image& dst, const Image& src, PixRect s, int dx, int dy, double alpha = 1, bool opaque = false) {
     const PixRect d = clip({dx, dy, s.w, s.h}, dst.width(), dst.height());
     if (d.empty()) return;
     const bool scaled = alpha != 1;
+    if (opaque && !scaled) {
+        for (int y = 0; y < d.h; ++y)
+            std::copy_n(src.row(s.y + d.y - dy + y) + s.x + (d.x - dx), d.w, dst.row(d.y + y) + d.x);
+        return;
+    }
     std::array<uint8_t, 256> lut{};
     if (scaled)
         for (int a = 0; a < 256; ++a) lut[a] = to8(a / 255.0 * alpha);
@@ -455,14 +461,33 @@ void fill_paint(Image& im, PixRect p, const Paint& paint) {
     if (p.empty()) return;
     if (paint.opaque) {
         if (p.w < 16) {  // narrow: plain stores beat a call per row
-            for (int y = p.y; y < p.y + p.h; ++y) {
-                Rgba8* row = im.row(y) + p.x;
-                for (int x = 0; x < p.w; ++x) row[x] = paint.value;
+            // A local copy: stores through row could otherwise alias the
+            // paint, which would be read again for every pixel.
+            const Rgba8 v = paint.value;
+            const int w = im.width();
+            Rgba8* row = im.row(p.y) + p.x;
+#if defined(__SSE2__)
+            // Four or more pixels: groups of four from each end, overlapping
+            // in the middle (the same colour written twice is the same).
+            const __m128i vv = _mm_set1_epi32(std::bit_cast<int32_t>(v));
+            const int n = p.w;
+            if (n >= 8) {
+                for (int y = 0; y < p.h; ++y, row += w)
+                    store4(row, vv), store4(row + 4, vv), store4(row + n - 8, vv), store4(row + n - 4, vv);
+                return;
             }
+            if (n >= 4) {
+                for (int y = 0; y < p.h; ++y, row += w) store4(row, vv), store4(row + n - 4, vv);
+                return;
+            }
+#endif
+            for (int y = 0; y < p.h; ++y, row += w)
+                for (int x = 0; x < p.w; ++x) row[x] = v;
             return;
         }
         Rgba8* first = im.row(p.y) + p.x;
-        std::fill_n(first, p.w, paint.value);
+        const Rgba8 v = paint.value;  // by value, as above
+        std::fill_n(first, p.w, v);
         for (int y = p.y + 1; y < p.y + p.h; ++y)
             std::copy_n(first, p.w, im.row(y) + p.x);  // a memmove: Rgba8 is trivially copyable
         return;
@@ -481,6 +506,31 @@ void Canvas::set_transform(Vec2 pos, double rotation, Vec2 scale) {
 }
 
 PixRect Canvas::_pixels(const Rect& r) const {
+#if defined(__SSE2__)
+    // Both axes at once: the products and sums of Affine::apply, the
+    // choices of std::min and std::max (NaN included), and ceil_px, lane by
+    // lane; values out of its fast range take the one-at-a-time road.
+    const __m128d ex = _mm_setr_pd(xf_.xx, xf_.xy), ey = _mm_setr_pd(xf_.yx, xf_.yy), o = _mm_setr_pd(xf_.ox, xf_.oy);
+    const __m128d va = _mm_add_pd(_mm_add_pd(_mm_mul_pd(ex, _mm_set1_pd(r.x)), _mm_mul_pd(ey, _mm_set1_pd(r.y))), o);
+    const __m128d vb = _mm_add_pd(
+        _mm_add_pd(_mm_mul_pd(ex, _mm_set1_pd(r.x + r.w)), _mm_mul_pd(ey, _mm_set1_pd(r.y + r.h))), o);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d lo = _mm_sub_pd(_mm_min_pd(vb, va), half);  // (b < a) ? b : a, as std::min(a, b)
+    const __m128d hi = _mm_sub_pd(_mm_max_pd(vb, va), half);  // (b > a) ? b : a, as std::max(a, b)
+    const __m128d lim = _mm_set1_pd(PX_LIMIT), nlim = _mm_set1_pd(-PX_LIMIT);
+    const __m128d ok = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(lo, nlim), _mm_cmplt_pd(lo, lim)),
+                                  _mm_and_pd(_mm_cmpgt_pd(hi, nlim), _mm_cmplt_pd(hi, lim)));
+    if (_mm_movemask_pd(ok) == 3) {
+        const auto ceil2 = [](__m128d v) {
+            const __m128i t = _mm_cvttpd_epi32(v);  // two ints, toward zero
+            const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(t), v)), 0x08);
+            return _mm_sub_epi32(t, up);  // + 1 where the truncation fell short
+        };
+        const __m128i l = ceil2(lo), h = _mm_sub_epi32(ceil2(hi), l);
+        return {_mm_cvtsi128_si32(l), _mm_cvtsi128_si32(_mm_srli_si128(l, 4)), _mm_cvtsi128_si32(h),
+                _mm_cvtsi128_si32(_mm_srli_si128(h, 4))};
+    }
+#endif
     const Vec2 a = xf_.apply({r.x, r.y}), b = xf_.apply({r.x + r.w, r.y + r.h});
     const int x0 = ceil_px(std::min(a.x, b.x) - 0.5), y0 = ceil_px(std::min(a.y, b.y) - 0.5);
     const int x1 = ceil_px(std::max(a.x, b.x) - 0.5), y1 = ceil_px(std::max(a.y, b.y) - 0.5);
@@ -559,7 +609,7 @@ void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const R
     const Color rgb = m.at_alpha(1);
     if (!fx && !fy && rgb == WHITE && p.w == sr.w && p.h == sr.h) {
         // Nothing to prepare: read the texels in place.
-        composite_region(*img_, *im, sr, p.x, p.y, alpha);
+        composite_region(*img_, *im, sr, p.x, p.y, alpha, tex.opaque());
         return;
     }
     if (static_cast<int64_t>(p.w) * p.h > PREPARED_MAX_AREA) {
@@ -569,7 +619,10 @@ void Canvas::_blit(const Texture& tex, const Rect& r, const Color& mult, const R
         return;
     }
     const auto prepared = tex_image(tex, p.w, p.h, fx, fy, rgb, sr);
-    composite_region(*img_, *prepared, {0, 0, prepared->width(), prepared->height()}, p.x, p.y, alpha);
+    // Cut, resized and mirrored, an opaque texture stays opaque; the colour
+    // multiplier leaves alpha alone (it is 1 here).
+    composite_region(*img_, *prepared, {0, 0, prepared->width(), prepared->height()}, p.x, p.y, alpha,
+                     tex.opaque());
 }
 
 void Canvas::_blit_rotated(const Image& im, PixRect sr, const Rect& r, const Color& m) {

@@ -73,4 +73,7 @@ Texture::Texture(Image img) : Texture(std::make_shared<const Image>(std::move(im
 
 Texture::Texture(std::shared_ptr<const Image> img) : id_(next_texture_id()), img_(std::move(img)) {
     if (!img_) id_ = 0;
+    opaque_ = img_ && !img_->empty() &&
+              std::all_of(img_->data(), img_->data() + static_cast<size_t>(img_->width()) * img_->height(),
+                          [](Rgba8 p) { return p.a == 255; });
 }

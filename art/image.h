@@ -115,8 +115,12 @@ public:
     int width() const { return img_ ? img_->width() : 0; }
     int height() const { return img_ ? img_->height() : 0; }
     explicit operator bool() const { return img_ != nullptr; }
+    // Whether every texel is opaque (known when the texture is made; the
+    // image never changes after), so drawing it unfaded is a copy.
+    bool opaque() const { return opaque_; }
 
 private:
     uint64_t id_ = 0;
     std::shared_ptr<const Image> img_;
+    bool opaque_ = false;
 };

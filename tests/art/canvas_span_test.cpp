@@ -156,3 +156,80 @@ TEST(CanvasSpans, TextOnTheImageMatchesTextFilledRunByRun) {
                     from = to;
                 }
 }
+
+TEST(CanvasSpans, OpaqueTexturesAreCopiedAsCompositingWouldLeaveThem) {
+    Rng rng{8};
+    const Image pic = noise(21, 9, rng, true);
+    Image holed = pic;
+    holed.set(20, 8, {1, 2, 3, 254});
+    EXPECT_TRUE(Texture(pic).opaque());
+    EXPECT_FALSE(Texture(holed).opaque());
+    EXPECT_FALSE(Texture(Image()).opaque());
+    EXPECT_FALSE(Texture().opaque());
+    const Image ground = noise(40, 30, rng, false);
+    for (const Image& im : {pic, holed}) {
+        const Texture t(im);
+        // In place, cut by the edges, and prepared (stretched and mirrored).
+        for (const Vec2 at : {Vec2{3, 4}, Vec2{-5, 25}, Vec2{30, -2}}) {
+            Image got = ground, want = ground;
+            Canvas(got).blit(t, at);
+            want.composite(im, static_cast<int>(at.x), static_cast<int>(at.y));
+            expect_same(got, want, "in place");
+        }
+        Image got = ground, want = ground;
+        Canvas c(got);
+        c.set_transform({35, 2}, 0, {-1, 2});
+        c.blit(t, {0, 0});
+        want.composite(im.resized(21, 18).mirrored(true, false), 14, 2);
+        expect_same(got, want, "prepared");
+    }
+}
+
+TEST(CanvasSpans, OpaqueFillsOfEveryNarrowWidthCoverExactlyTheirPixels) {
+    // Narrow fills write groups of four from both ends: no pixel beside
+    // the rectangle may change, none inside may be missed.
+    Rng rng{21};
+    const Image ground = noise(30, 8, rng, false);
+    const Color c = Color::rgb(0x3d2f22);
+    for (int w = 1; w <= 20; ++w)
+        for (int x0 = 0; x0 < 3; ++x0) {
+            Image got = ground, want = ground;
+            Canvas(got).fill_rect({double(x0), 1, double(w), 5}, c);
+            for (int y = 1; y < 6; ++y)
+                for (int x = x0; x < x0 + w; ++x) want.set(x, y, Rgba8::of(c));
+            expect_same(got, want, "opaque");
+        }
+}
+
+TEST(CanvasSpans, PixelBoxesMatchTheTransformFormula) {
+    // The whole pixels of a rectangle, both axes worked out together, must
+    // be the ones the formula gives one axis at a time: corners through
+    // the transform, ordered, and each edge's ceiling after - 0.5 clamped
+    // to ±2^29 (NaN on the low side).
+    const auto edge = [](double v) {
+        const double c = std::ceil(v), lim = 1 << 29;
+        return c >= lim ? static_cast<int>(lim) : c > -lim ? static_cast<int>(c) : -static_cast<int>(lim);
+    };
+    const auto formula = [&](const Affine& m, const Rect& r) {
+        const Vec2 a = m.apply({r.x, r.y}), b = m.apply({r.x + r.w, r.y + r.h});
+        const int x0 = edge(std::min(a.x, b.x) - 0.5), y0 = edge(std::min(a.y, b.y) - 0.5);
+        const int x1 = edge(std::max(a.x, b.x) - 0.5), y1 = edge(std::max(a.y, b.y) - 0.5);
+        return PixRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    const double nan = std::nan(""), inf = INFINITY;
+    const double values[] = {0, 0.5, -0.5, 1.5, 2, -3.25, 7.4999999999999991, 100.5, 536870911.7, -536870912.2,
+                             1e300, -1e300, inf, -inf, nan, -0.0};
+    Rng rng{13};
+    const auto pick = [&] { return values[rng.byte() % std::size(values)] + (rng.byte() % 3) * 0.25; };
+    Image im(8, 8);
+    for (int n = 0; n < 20000; ++n) {
+        Canvas c(im);
+        const double sx = (rng.byte() % 5) - 2.0, sy = rng.byte() % 2 ? 1.0 : -0.5;
+        c.set_transform({pick(), pick()}, 0, {sx, sy});
+        const Rect r{pick(), pick(), pick(), pick()};
+        const PixRect got = c._pixels(r), want = formula(c.xf(), r);
+        ASSERT_TRUE(got.x == want.x && got.y == want.y && got.w == want.w && got.h == want.h)
+            << r.x << "," << r.y << " " << r.w << "x" << r.h << " got " << got.x << "," << got.y << " " << got.w
+            << "x" << got.h << " want " << want.x << "," << want.y << " " << want.w << "x" << want.h;
+    }
+}
