@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "art/sea_art.h"
 #include "art/ship_art.h"
 #include "game/main.h"
 #include "rules/ai.h"
@@ -74,10 +75,22 @@ void volley(Main& m) {
     m.fx.text({b.x, b.y - 60}, "-4 coque", Color::rgb(0xff6a50), 0.3, 1);
 }
 
+// Argument: 0 the clock the moves reached, 1 full day, 2 full night.
 void BM_MatchFrame(benchmark::State& st) {
     FakeHost host;
     Main m{host};
     busy_match(m);
+    if (st.range(0) > 0) {
+        const bool night = st.range(0) == 2;
+        for (int64_t k = m.shown->clock; k < m.shown->clock + 200; ++k) {
+            const double n = SeaArt::night_of(SeaArt::day_phase(*m.shown, static_cast<double>(k)));
+            if (night ? n >= 0.95 : n <= 0) {
+                m.g->clock = m.shown->clock = k;
+                m.view.disp_clock = static_cast<double>(k);
+                break;
+            }
+        }
+    }
     // Until the frame step ages the effects itself, the bench does.
     m.fx.text({320, 100}, "essai", WHITE);
     const double age0 = m.fx.list.back().age;
@@ -106,6 +119,6 @@ void BM_MatchFrame(benchmark::State& st) {
     st.counters["allocs"] =
         benchmark::Counter(static_cast<double>(g_allocs.load() - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrame)->ArgName("sky")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
