@@ -30,23 +30,19 @@ std::string_view flag_key(int flag) {
     return GameState::FLAGS[static_cast<size_t>(flag)].key;
 }
 
-}  // namespace
-
-Vec2 Main::_shake_offset() {
-    // A frozen scene keeps the offset it had: the shake only dies down while
-    // the effects run, and it must not tremble under the pause board.
-    if (_frozen()) return scr.shake;
-    if (fx.shake <= 0.5) {
-        scr.shake = {0, 0};
-        return scr.shake;
-    }
+// The scene's shake for this frame: a whole step of round(shake * 0.6) on
+// each axis, drawn from the shell's own source. A frozen scene does not
+// tremble (its shake cannot fade while the effects stand still).
+Vec2 frame_shake(const Fx& fx, bool frozen, std::mt19937_64& rng) {
+    if (frozen || fx.shake <= 0.5) return {0, 0};
     const double amp = std::round(fx.shake * 0.6);
     std::uniform_int_distribution<int> step(-1, 1);
-    const double dx = step(rand_src) * amp;
-    const double dy = step(rand_src) * amp;
-    scr.shake = {dx, dy};
-    return scr.shake;
+    const double dx = step(rng) * amp;
+    const double dy = step(rng) * amp;
+    return {dx, dy};
 }
+
+}  // namespace
 
 double Main::_storm_factor() const { return _storm_shown(); }
 
@@ -68,7 +64,8 @@ void Main::_draw_match() {
     if (!shown) return;
     const GameState& s = *shown;
     const double clock = view.disp_clock;
-    const Vec2 shake = _shake_offset();
+    scr.shake = frame_shake(fx, _frozen(), rand_src);
+    const Vec2 shake = scr.shake;
     const double storm = _storm_factor();
     const Vec2 none{0, 0};
 

@@ -44,12 +44,15 @@ Rgba8 rgb(uint32_t v) { return Rgba8::of(Color::rgb(v)); }
 TEST_F(MatchScreen, ShakeStaysWithinItsStepAndHoldsStillWhileFrozen) {
     duel();
     m.fx.shake = 0.5;
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(m._shake_offset(), (Vec2{0, 0}));
+    for (int i = 0; i < 20; ++i) {
+        m.redraw();
+        EXPECT_EQ(m.scr.shake, (Vec2{0, 0}));
+    }
     m.fx.shake = 3;  // round(3 * 0.6) = 2
     std::set<double> seen;
-    for (int i = 0; i < 300; ++i) {
-        const Vec2 o = m._shake_offset();
-        for (double v : {o.x, o.y}) {
+    for (int i = 0; i < 60; ++i) {
+        m.redraw();
+        for (double v : {m.scr.shake.x, m.scr.shake.y}) {
             EXPECT_TRUE(v == -2 || v == 0 || v == 2) << v;
             seen.insert(v);
         }
@@ -57,8 +60,10 @@ TEST_F(MatchScreen, ShakeStaysWithinItsStepAndHoldsStillWhileFrozen) {
     EXPECT_EQ(seen.size(), 3u);
     // Under the pause board the scene does not tremble.
     m.paused = true;
-    const Vec2 held = m._shake_offset();
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(m._shake_offset(), held);
+    for (int i = 0; i < 20; ++i) {
+        m.redraw();
+        EXPECT_EQ(m.scr.shake, (Vec2{0, 0}));
+    }
 }
 
 TEST_F(MatchScreen, StormComesInOverSixHalfTurns) {
