@@ -4,6 +4,8 @@
 // rules themselves never build a dictionary.
 #include "rules/game_state_json.h"
 
+#include "rules/json_read.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -19,14 +21,7 @@ namespace {
 std::optional<std::int64_t> whole(const json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end()) return std::nullopt;
-    if (it->is_number_integer()) {
-        if (it->is_number_unsigned()) {
-            const std::uint64_t u = it->get<std::uint64_t>();
-            return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
-        }
-        return it->get<std::int64_t>();
-    }
-    return std::nullopt;
+    return json_read::exact_int(*it);
 }
 
 std::optional<int> look(const json& j, const LookKey& k) {
@@ -277,15 +272,7 @@ json ActionRecord::to_json() const {
 }
 
 namespace {
-std::optional<std::int64_t> int_of(const json& v) {
-    if (!v.is_number_integer()) return std::nullopt;
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-        return static_cast<std::int64_t>(u);
-    }
-    return v.get<std::int64_t>();
-}
+std::optional<std::int64_t> int_of(const json& v) { return json_read::exact_int(v); }
 }  // namespace
 
 std::optional<ActionRecord> ActionRecord::from_json(const json& j) {

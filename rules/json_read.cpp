@@ -41,6 +41,17 @@ std::int64_t safe_int(const nlohmann::ordered_json& v, std::int64_t def, std::in
     return std::clamp(def, lo, hi);
 }
 
+std::optional<std::int64_t> exact_int(const nlohmann::ordered_json& v) {
+    if (!v.is_number_integer()) return std::nullopt;
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        constexpr auto top = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        if (u > top) return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    return v.get<std::int64_t>();
+}
+
 std::size_t code_points(std::string_view s) {
     std::size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;

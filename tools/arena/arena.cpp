@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "rules/game_state_json.h"
+#include "rules/json_read.h"
 
 namespace {
 
@@ -186,8 +187,7 @@ std::string describe(const GameState& before, int side, const ActionRecord& a) {
 
 // Pads to a width in characters, not bytes, so accented names line up.
 std::string padded(const std::string& s, std::size_t width) {
-    std::size_t chars = 0;
-    for (unsigned char c : s) chars += (c & 0xC0) != 0x80 ? 1 : 0;
+    const std::size_t chars = json_read::code_points(s);
     return chars >= width ? s : s + std::string(width - chars, ' ');
 }
 
