@@ -73,6 +73,7 @@ void sheet_hud(Canvas& c) {
             g.end_reason = "butin";
             g.ships[0].gold = 50;
             g.ships[1].coque = std::max<int64_t>(g.ships[1].coque, 11);
+            g.ships[1].water = std::min(g.ships[1].water, 2);  // beaten, not foundering
         });
         screen_frames(*s, 1.5);
         m.redraw();
