@@ -8,6 +8,7 @@
 #include "art/card_art.h"
 #include "art/pal.h"
 #include "art/sea_art.h"
+#include "art/ship_art.h"
 #include "fake_host.h"
 #include "game/main.h"
 
@@ -297,6 +298,72 @@ TEST_F(MatchScreen, OnlyAFullyHoistedFlagCanBePointedAt) {
     EXPECT_EQ(f.r.x, want.x);
     EXPECT_EQ(f.r.y, want.y);
     EXPECT_EQ(f.r.w, want.w);
+}
+
+TEST_F(MatchScreen, SailorsCheerClimbOutOfTheHatchAndStayInPort) {
+    duel();
+    // Every sailor of ship 1 (the last one drawn) at its post.
+    const ShipRecord& sh = m.shown->ship(1);
+    size_t deck = sh.crew.size(), other = sh.crew.size();
+    for (size_t ci = 0; ci < sh.crew.size(); ++ci) {
+        const Vec2 p = ShipArt::post_pos(*m.shown, 1, static_cast<int>(ci));
+        m.view.sdisp[sh.crew[ci].id] = {1, p.x, p.y};
+        if (sh.crew[ci].post == DECK && deck == sh.crew.size()) deck = ci;
+        if (sh.crew[ci].post != DECK && other == sh.crew.size()) other = ci;
+    }
+    ASSERT_LT(deck, sh.crew.size());
+    ASSERT_LT(other, sh.crew.size());
+    const int type = ShipArt::type_of(sh);
+    const auto entry = [&](size_t ci) -> const SailorEntry* {
+        const int64_t look = sh.crew[ci].look;
+        for (const auto& e : m.scr.sailors)
+            if (e.look == look) return &e;
+        return nullptr;
+    };
+    m.scene_t = 20;
+    m.redraw();
+    ASSERT_EQ(m.scr.sailors.size(), sh.crew.size());
+    // Idle on deck: ambling within 4 pixels, feet 2 below the deck top.
+    const Vec2 post = ShipArt::post_pos(*m.shown, 1, static_cast<int>(deck));
+    const SailorEntry* e = entry(deck);
+    ASSERT_NE(e, nullptr);
+    EXPECT_LE(std::abs(e->pos.x - post.x), 4);
+    EXPECT_EQ(e->pos.y, ShipArt::deck_top(e->pos.x, type) + 2);
+    EXPECT_NE(e->pose, "cheer");
+
+    // A cheer: the whole crew on deck hops one pixel up and down.
+    m.view.cheer_t[1] = 19.5;
+    std::set<double> heights;
+    for (double st = 20; st < 20.6; st += 0.05) {
+        m.scene_t = st;
+        m.redraw();
+        e = entry(deck);
+        EXPECT_EQ(e->pose, "cheer");
+        heights.insert(e->pos.y - ShipArt::deck_top(e->pos.x, type));
+    }
+    EXPECT_EQ(heights, (std::set<double>{1, 2}));
+    m.view.cheer_t[1] = -10;
+
+    // Out of the hatch: 10 pixels down at the start, 6 after a tenth of a
+    // second, and done after a quarter.
+    const int64_t id = sh.crew[other].id;
+    m.scene_t = 30;
+    m.view.hatch_rise[id] = 29.9;
+    m.redraw();
+    const Vec2 at = ShipArt::post_pos(*m.shown, 1, static_cast<int>(other));
+    EXPECT_EQ(entry(other)->pos.y, at.y + 6);
+    m.scene_t = 30.2;
+    m.redraw();
+    EXPECT_FALSE(m.view.hatch_rise.contains(id));
+    EXPECT_EQ(entry(other)->pos.y, at.y);
+
+    // Gone to port: hidden until its time.
+    m.view.port_hold[id] = 31;
+    m.redraw();
+    EXPECT_EQ(entry(other), nullptr);
+    m.scene_t = 31;
+    m.redraw();
+    EXPECT_NE(entry(other), nullptr);
 }
 
 TEST_F(MatchScreen, PanelFrameAndHighlight) {
