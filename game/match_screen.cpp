@@ -383,13 +383,27 @@ void Main::_lightning(double phase, int64_t n) {
 }
 
 void Main::_panel(const Rect& r, double alpha, const Color& border) {
+    if (!(alpha > 0) || r.w < 4 || r.h < 4) return;
     Canvas& c = screen.canvas();
-    c.fill_rect(r, CardArt::OUTLINE.at_alpha(alpha));
+    // The dark outline under the two outer rings, then the frame on the inner
+    // one: the same pixels as a fill of the whole panel.
+    const Color outline = CardArt::OUTLINE.at_alpha(alpha);
+    c.fill_rect({r.x, r.y, r.w, 2}, outline);
+    c.fill_rect({r.x, r.y + r.h - 2, r.w, 2}, outline);
+    c.fill_rect({r.x, r.y + 2, 2, r.h - 4}, outline);
+    c.fill_rect({r.x + r.w - 2, r.y + 2, 2, r.h - 4}, outline);
     c.fill_rect({r.x + 1, r.y + 1, r.w - 2, 1}, border.at_alpha(alpha));
     c.fill_rect({r.x + 1, r.y + r.h - 2, r.w - 2, 1}, border.at_alpha(alpha));
     c.fill_rect({r.x + 1, r.y + 2, 1, r.h - 4}, border.at_alpha(alpha));
     c.fill_rect({r.x + r.w - 2, r.y + 2, 1, r.h - 4}, border.at_alpha(alpha));
-    c.fill_rect({r.x + 2, r.y + 2, r.w - 4, r.h - 4}, Color::rgb(0x1a1229).at_alpha(0.92 * alpha));
+    // Inside, the fill over the outline is one colour: one pass instead of
+    // two over the panel's largest part (the HUD draws several a frame).
+    const Color fill = Color::rgb(0x1a1229);
+    const double a1 = std::min(alpha, 1.0), a2 = std::min(0.92 * alpha, 1.0);
+    const double a = 1 - (1 - a1) * (1 - a2);
+    const auto mix = [&](double f, double o) { return (f * a2 + (1 - a2) * o * a1) / a; };
+    const Color inner{mix(fill.r, outline.r), mix(fill.g, outline.g), mix(fill.b, outline.b), a};
+    c.fill_rect({r.x + 2, r.y + 2, r.w - 4, r.h - 4}, inner);
     c.fill_rect({r.x + 2, r.y + 2, r.w - 4, 1}, WHITE.at_alpha(0.06 * alpha));
 }
 

@@ -391,6 +391,26 @@ TEST_F(MatchScreen, PanelFrameAndHighlight) {
     EXPECT_EQ(px(211, 4), (Rgba8{0, 0, 0, 255}));
 }
 
+TEST_F(MatchScreen, PanelInsideIsTheFillOverTheOutline) {
+    duel();
+    const Color bg{0.4, 0.6, 0.8, 1};
+    for (double a : {1.0, 0.96, 0.5, 0.2}) {
+        m.screen.begin_frame(bg);
+        m._panel({100, 100, 60, 40}, a);
+        const Color o = Color::rgb(0x1a1423), f = Color::rgb(0x1a1229);
+        const auto over = [](double src, double sa, double dst) { return src * sa + dst * (1 - sa); };
+        const auto want = [&](double oc, double fc, double bc) {
+            return 255 * over(fc, 0.92 * a, over(oc, a, bc));
+        };
+        const Rgba8 p = px(130, 120);
+        EXPECT_NEAR(p.r, want(o.r, f.r, bg.r), 1.01) << a;
+        EXPECT_NEAR(p.g, want(o.g, f.g, bg.g), 1.01) << a;
+        EXPECT_NEAR(p.b, want(o.b, f.b, bg.b), 1.01) << a;
+        // The outer ring is the outline alone.
+        EXPECT_NEAR(px(100, 120).b, 255 * over(o.b, a, bg.b), 1.01) << a;
+    }
+}
+
 TEST_F(MatchScreen, TheDemonstrationVeilDarkensSkyAndSeaOnly) {
     ASSERT_TRUE(m.demo);
     m.shell.demo_fade = 1;
