@@ -83,8 +83,8 @@ TEST_F(MatchScreen, StormComesInOverSixHalfTurns) {
 TEST_F(MatchScreen, LightningNeedsAStormAboveSixTenths) {
     duel();
     m.shown->storm_at = 40;
-    // The top of a flash, in cycle 3: the bolt starts at x 80 + (3 * 197) mod
-    // 480 = 191, y 20.
+    // The top of a flash, in cycle 3: the bolt runs from (191, 20) down to
+    // (192, 95), its last point below the HUD's panels.
     m.t = Main::THUNDER_PERIOD * 3 + 0.16;
     const struct {
         double clock;
@@ -93,7 +93,7 @@ TEST_F(MatchScreen, LightningNeedsAStormAboveSixTenths) {
     for (const auto& c : cases) {
         m.view.disp_clock = c.clock;
         m.redraw();
-        EXPECT_EQ(px(191, 20).r > 200, c.bolt) << c.clock;
+        EXPECT_EQ(px(192, 95).r > 200, c.bolt) << c.clock;
     }
 }
 
