@@ -260,8 +260,6 @@ public:
                 const Color& col, int64_t value, double alpha = 1);
     // The storm's sky flash and bolt, `phase` seconds into cycle n.
     void _lightning(double phase, int64_t n);
-    // The screen shake of this frame (none while the scene is frozen).
-    Vec2 _shake_offset();
     // 0 until six half-turns before the storm, 1 from its half-turn on.
     double _storm_factor() const;
     // How strongly a side's reflection and its value badges show: a ship that
@@ -484,7 +482,7 @@ public:
         std::vector<Badge> badge_rects;
         std::vector<FlagArea> flag_rects;
         std::vector<KeptMark> kept_rects;
-        // The shake of the frame being drawn, kept while the scene is frozen.
+        // The shake offset of the frame being drawn.
         Vec2 shake{0, 0};
         // The sailors handed to the ship art, kept so a frame allocates nothing.
         std::vector<SailorEntry> sailors;

@@ -30,23 +30,19 @@ std::string_view flag_key(int flag) {
     return GameState::FLAGS[static_cast<size_t>(flag)].key;
 }
 
-}  // namespace
-
-Vec2 Main::_shake_offset() {
-    // A frozen scene keeps the offset it had: the shake only dies down while
-    // the effects run, and it must not tremble under the pause board.
-    if (_frozen()) return scr.shake;
-    if (fx.shake <= 0.5) {
-        scr.shake = {0, 0};
-        return scr.shake;
-    }
+// The scene's shake for this frame: a whole step of round(shake * 0.6) on
+// each axis, drawn from the shell's own source. A frozen scene does not
+// tremble (its shake cannot fade while the effects stand still).
+Vec2 frame_shake(const Fx& fx, bool frozen, std::mt19937_64& rng) {
+    if (frozen || fx.shake <= 0.5) return {0, 0};
     const double amp = std::round(fx.shake * 0.6);
     std::uniform_int_distribution<int> step(-1, 1);
-    const double dx = step(rand_src) * amp;
-    const double dy = step(rand_src) * amp;
-    scr.shake = {dx, dy};
-    return scr.shake;
+    const double dx = step(rng) * amp;
+    const double dy = step(rng) * amp;
+    return {dx, dy};
 }
+
+}  // namespace
 
 double Main::_storm_factor() const { return _storm_shown(); }
 
@@ -68,7 +64,8 @@ void Main::_draw_match() {
     if (!shown) return;
     const GameState& s = *shown;
     const double clock = view.disp_clock;
-    const Vec2 shake = _shake_offset();
+    scr.shake = frame_shake(fx, _frozen(), rand_src);
+    const Vec2 shake = scr.shake;
     const double storm = _storm_factor();
     const Vec2 none{0, 0};
 
@@ -386,13 +383,27 @@ void Main::_lightning(double phase, int64_t n) {
 }
 
 void Main::_panel(const Rect& r, double alpha, const Color& border) {
+    if (!(alpha > 0) || r.w < 4 || r.h < 4) return;
     Canvas& c = screen.canvas();
-    c.fill_rect(r, CardArt::OUTLINE.at_alpha(alpha));
+    // The dark outline under the two outer rings, then the frame on the inner
+    // one: the same pixels as a fill of the whole panel.
+    const Color outline = CardArt::OUTLINE.at_alpha(alpha);
+    c.fill_rect({r.x, r.y, r.w, 2}, outline);
+    c.fill_rect({r.x, r.y + r.h - 2, r.w, 2}, outline);
+    c.fill_rect({r.x, r.y + 2, 2, r.h - 4}, outline);
+    c.fill_rect({r.x + r.w - 2, r.y + 2, 2, r.h - 4}, outline);
     c.fill_rect({r.x + 1, r.y + 1, r.w - 2, 1}, border.at_alpha(alpha));
     c.fill_rect({r.x + 1, r.y + r.h - 2, r.w - 2, 1}, border.at_alpha(alpha));
     c.fill_rect({r.x + 1, r.y + 2, 1, r.h - 4}, border.at_alpha(alpha));
     c.fill_rect({r.x + r.w - 2, r.y + 2, 1, r.h - 4}, border.at_alpha(alpha));
-    c.fill_rect({r.x + 2, r.y + 2, r.w - 4, r.h - 4}, Color::rgb(0x1a1229).at_alpha(0.92 * alpha));
+    // Inside, the fill over the outline is one colour: one pass instead of
+    // two over the panel's largest part (the HUD draws several a frame).
+    const Color fill = Color::rgb(0x1a1229);
+    const double a1 = std::min(alpha, 1.0), a2 = std::min(0.92 * alpha, 1.0);
+    const double a = 1 - (1 - a1) * (1 - a2);
+    const auto mix = [&](double f, double o) { return (f * a2 + (1 - a2) * o * a1) / a; };
+    const Color inner{mix(fill.r, outline.r), mix(fill.g, outline.g), mix(fill.b, outline.b), a};
+    c.fill_rect({r.x + 2, r.y + 2, r.w - 4, r.h - 4}, inner);
     c.fill_rect({r.x + 2, r.y + 2, r.w - 4, 1}, WHITE.at_alpha(0.06 * alpha));
 }
 

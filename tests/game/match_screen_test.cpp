@@ -8,6 +8,7 @@
 #include "art/card_art.h"
 #include "art/pal.h"
 #include "art/sea_art.h"
+#include "art/ship_art.h"
 #include "fake_host.h"
 #include "game/main.h"
 
@@ -44,12 +45,15 @@ Rgba8 rgb(uint32_t v) { return Rgba8::of(Color::rgb(v)); }
 TEST_F(MatchScreen, ShakeStaysWithinItsStepAndHoldsStillWhileFrozen) {
     duel();
     m.fx.shake = 0.5;
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(m._shake_offset(), (Vec2{0, 0}));
+    for (int i = 0; i < 20; ++i) {
+        m.redraw();
+        EXPECT_EQ(m.scr.shake, (Vec2{0, 0}));
+    }
     m.fx.shake = 3;  // round(3 * 0.6) = 2
     std::set<double> seen;
-    for (int i = 0; i < 300; ++i) {
-        const Vec2 o = m._shake_offset();
-        for (double v : {o.x, o.y}) {
+    for (int i = 0; i < 60; ++i) {
+        m.redraw();
+        for (double v : {m.scr.shake.x, m.scr.shake.y}) {
             EXPECT_TRUE(v == -2 || v == 0 || v == 2) << v;
             seen.insert(v);
         }
@@ -57,8 +61,10 @@ TEST_F(MatchScreen, ShakeStaysWithinItsStepAndHoldsStillWhileFrozen) {
     EXPECT_EQ(seen.size(), 3u);
     // Under the pause board the scene does not tremble.
     m.paused = true;
-    const Vec2 held = m._shake_offset();
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(m._shake_offset(), held);
+    for (int i = 0; i < 20; ++i) {
+        m.redraw();
+        EXPECT_EQ(m.scr.shake, (Vec2{0, 0}));
+    }
 }
 
 TEST_F(MatchScreen, StormComesInOverSixHalfTurns) {
@@ -78,7 +84,7 @@ TEST_F(MatchScreen, LightningNeedsAStormAboveSixTenths) {
     duel();
     m.shown->storm_at = 40;
     // The top of a flash, in cycle 3: the bolt runs from (191, 20) down to
-    // (192, 95), the one point of it below the HUD's panels and markers.
+    // (192, 95), its last point below the HUD's panels.
     m.t = Main::THUNDER_PERIOD * 3 + 0.16;
     const struct {
         double clock;
@@ -294,6 +300,72 @@ TEST_F(MatchScreen, OnlyAFullyHoistedFlagCanBePointedAt) {
     EXPECT_EQ(f.r.w, want.w);
 }
 
+TEST_F(MatchScreen, SailorsCheerClimbOutOfTheHatchAndStayInPort) {
+    duel();
+    // Every sailor of ship 1 (the last one drawn) at its post.
+    const ShipRecord& sh = m.shown->ship(1);
+    size_t deck = sh.crew.size(), other = sh.crew.size();
+    for (size_t ci = 0; ci < sh.crew.size(); ++ci) {
+        const Vec2 p = ShipArt::post_pos(*m.shown, 1, static_cast<int>(ci));
+        m.view.sdisp[sh.crew[ci].id] = {1, p.x, p.y};
+        if (sh.crew[ci].post == DECK && deck == sh.crew.size()) deck = ci;
+        if (sh.crew[ci].post != DECK && other == sh.crew.size()) other = ci;
+    }
+    ASSERT_LT(deck, sh.crew.size());
+    ASSERT_LT(other, sh.crew.size());
+    const int type = ShipArt::type_of(sh);
+    const auto entry = [&](size_t ci) -> const SailorEntry* {
+        const int64_t look = sh.crew[ci].look;
+        for (const auto& e : m.scr.sailors)
+            if (e.look == look) return &e;
+        return nullptr;
+    };
+    m.scene_t = 20;
+    m.redraw();
+    ASSERT_EQ(m.scr.sailors.size(), sh.crew.size());
+    // Idle on deck: ambling within 4 pixels, feet 2 below the deck top.
+    const Vec2 post = ShipArt::post_pos(*m.shown, 1, static_cast<int>(deck));
+    const SailorEntry* e = entry(deck);
+    ASSERT_NE(e, nullptr);
+    EXPECT_LE(std::abs(e->pos.x - post.x), 4);
+    EXPECT_EQ(e->pos.y, ShipArt::deck_top(e->pos.x, type) + 2);
+    EXPECT_NE(e->pose, "cheer");
+
+    // A cheer: the whole crew on deck hops one pixel up and down.
+    m.view.cheer_t[1] = 19.5;
+    std::set<double> heights;
+    for (double st = 20; st < 20.6; st += 0.05) {
+        m.scene_t = st;
+        m.redraw();
+        e = entry(deck);
+        EXPECT_EQ(e->pose, "cheer");
+        heights.insert(e->pos.y - ShipArt::deck_top(e->pos.x, type));
+    }
+    EXPECT_EQ(heights, (std::set<double>{1, 2}));
+    m.view.cheer_t[1] = -10;
+
+    // Out of the hatch: 10 pixels down at the start, 6 after a tenth of a
+    // second, and done after a quarter.
+    const int64_t id = sh.crew[other].id;
+    m.scene_t = 30;
+    m.view.hatch_rise[id] = 29.9;
+    m.redraw();
+    const Vec2 at = ShipArt::post_pos(*m.shown, 1, static_cast<int>(other));
+    EXPECT_EQ(entry(other)->pos.y, at.y + 6);
+    m.scene_t = 30.2;
+    m.redraw();
+    EXPECT_FALSE(m.view.hatch_rise.contains(id));
+    EXPECT_EQ(entry(other)->pos.y, at.y);
+
+    // Gone to port: hidden until its time.
+    m.view.port_hold[id] = 31;
+    m.redraw();
+    EXPECT_EQ(entry(other), nullptr);
+    m.scene_t = 31;
+    m.redraw();
+    EXPECT_NE(entry(other), nullptr);
+}
+
 TEST_F(MatchScreen, PanelFrameAndHighlight) {
     duel();
     m.screen.begin_frame(Color{0, 0, 0, 1});
@@ -317,6 +389,26 @@ TEST_F(MatchScreen, PanelFrameAndHighlight) {
     // Inside: the dark fill, then the faint white line along its top.
     EXPECT_GT(px(214, 6).r, px(214, 7).r);
     EXPECT_EQ(px(211, 4), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST_F(MatchScreen, PanelInsideIsTheFillOverTheOutline) {
+    duel();
+    const Color bg{0.4, 0.6, 0.8, 1};
+    for (double a : {1.0, 0.96, 0.5, 0.2}) {
+        m.screen.begin_frame(bg);
+        m._panel({100, 100, 60, 40}, a);
+        const Color o = Color::rgb(0x1a1423), f = Color::rgb(0x1a1229);
+        const auto over = [](double src, double sa, double dst) { return src * sa + dst * (1 - sa); };
+        const auto want = [&](double oc, double fc, double bc) {
+            return 255 * over(fc, 0.92 * a, over(oc, a, bc));
+        };
+        const Rgba8 p = px(130, 120);
+        EXPECT_NEAR(p.r, want(o.r, f.r, bg.r), 1.01) << a;
+        EXPECT_NEAR(p.g, want(o.g, f.g, bg.g), 1.01) << a;
+        EXPECT_NEAR(p.b, want(o.b, f.b, bg.b), 1.01) << a;
+        // The outer ring is the outline alone.
+        EXPECT_NEAR(px(100, 120).b, 255 * over(o.b, a, bg.b), 1.01) << a;
+    }
 }
 
 TEST_F(MatchScreen, TheDemonstrationVeilDarkensSkyAndSeaOnly) {

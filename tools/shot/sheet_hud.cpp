@@ -1,5 +1,6 @@
 // The "hud" sheet: four match screens drawn by the real redraw, two by two:
 // a fight in full swing, a storm at night, a ship going down, a plunder won.
+#include <algorithm>
 #include <cmath>
 
 #include "art/sea_art.h"
@@ -71,6 +72,8 @@ void sheet_hud(Canvas& c) {
             g.winner = 0;
             g.end_reason = "butin";
             g.ships[0].gold = 50;
+            g.ships[1].coque = std::max<int64_t>(g.ships[1].coque, 11);
+            g.ships[1].water = std::min(g.ships[1].water, 2);  // beaten, not foundering
         });
         screen_frames(*s, 1.5);
         m.redraw();
