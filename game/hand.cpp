@@ -129,16 +129,11 @@ bool Main::_slides_from(int old_i) const {
     return false;
 }
 
-bool Main::_hand_can_act() const {
-    return g && !stage.busy && mode == Mode::play && !demo && !curtain && g->current == me && g->winner < 0 &&
-           !paused;
-}
-
 KeptList Main::_kept_marks() const {
     KeptList out;
     if (!g) return out;
     const bool own_turn = g->current == me && !stage.busy && !demo;
-    if (_hand_can_act() || own_turn) {
+    if (_can_act() || own_turn) {
         for (int k : hand.keep_sel) out.push_back(k);
     } else {
         for (int k : g->kept[me & 1]) out.push_back(k);
@@ -213,7 +208,7 @@ void Main::_card_at(int i, CardId id) {
     CardArt::draw_card(c, p, id, ok ? CardState::ok : CardState::poor, t, st.ship(side).gold >= cost,
                        st.card_value(side, id), &parts, false, cost, kept);
 
-    const bool act = _hand_can_act();
+    const bool act = _can_act();
     const Rect outer{p.x - 1, p.y - 1, CardArt::W + 2, CardArt::H + 2};
     const Rect inner{p.x + 1, p.y + 1, CardArt::W - 2, CardArt::H - 2};
     if (ok && act) {

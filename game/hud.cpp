@@ -35,73 +35,8 @@ constexpr Color GHOST{1.0, 0.93, 0.85, 0.85};
 
 }  // namespace
 
-bool Main::_hud_can_act() const {
-    return mode == Mode::play && g && shown && !stage.busy && !curtain && stage.timeline.empty() &&
-           g->current == me && g->winner < 0 && !paused && !ai.ai_thread;
-}
-
-std::array<Status, 6> Main::_hud_statuses(int side) const {
-    std::array<Status, 6> st = shown->statuses(side);
-    const ShipRecord& s = shown->ship(side);
-    const int64_t m = _lagged(side, 1, s.moral);
-    st[0].on = m >= 10;
-    st[0].number = std::min<int64_t>(3, m / 10);
-    st[3].on = s.mutiny || m <= 5;
-    return st;
-}
-
-void Main::_ease_gauges(double dt) {
-    if (!shown) return;
-    if (view.status_prev.size() != 12 || view.status_pulse.size() != 12) {
-        // The first frame after a reset takes the statuses as they are: no pulse.
-        view.status_prev.assign(12, false);
-        view.status_pulse.assign(12, 0.0);
-        for (int s = 0; s < 2; ++s) {
-            const auto st = _hud_statuses(s);
-            for (int k = 0; k < 6; ++k) view.status_prev[s * 6 + k] = st[k].on;
-        }
-    }
-    for (int s = 0; s < 2; ++s) {
-        const auto st = _hud_statuses(s);
-        for (int k = 0; k < 6; ++k) {
-            const size_t i = s * 6 + k;
-            if (st[k].on && !view.status_prev[i]) view.status_pulse[i] = 0.6;
-            view.status_prev[i] = st[k].on;
-            view.status_pulse[i] = std::max(0.0, view.status_pulse[i] - dt);
-        }
-        const ShipRecord& ship = shown->ship(s);
-        const std::array<int64_t, 3> vals = {ship.coque, ship.moral, ship.gold};
-        for (int k = 0; k < 3; ++k) {
-            const size_t key = s * 3 + k;
-            const double n = static_cast<double>(_lagged(s, k, vals[k]));
-            double& fill = view.gauge_fill[key];
-            double& ghost = view.gauge_ghost[key];
-            double& hold = view.gauge_hold[key];
-            if (fill < 0) {
-                fill = ghost = n;
-                hold = 0;
-            } else if (n > fill) {
-                fill = std::min(n, fill + 24 * dt);
-            } else if (n < fill) {
-                ghost = std::max(ghost, fill);
-                fill = n;
-                hold = 0.35;
-            }
-            if (hold > 0) {
-                hold = std::max(0.0, hold - dt);
-            } else if (ghost > fill) {
-                ghost = std::max(fill, ghost - 18 * dt);
-            }
-            ghost = std::max(ghost, fill);
-        }
-    }
-}
-
 void Main::_draw_hud() {
     if (!shown) return;
-    hud.buttons.clear();
-    hud.tip_buttons.clear();
-    hud.kept_rects.clear();
     Canvas& c = screen.canvas();
 
     // 1.
@@ -133,7 +68,7 @@ void Main::_draw_hud() {
     _draw_triangle();
 
     // 5.
-    const bool can = _hud_can_act();
+    const bool can = _can_act();
     {
         _btn({216, 20, 54, 13}, _pass_label(), "passer", can);
         _btn({216, 36, 54, 13}, "Conseil", "conseil", can);
@@ -217,8 +152,8 @@ void Main::_btn(const Rect& r, std::string_view label, std::string_view id, bool
     c.fill_rect({r.x + 1, r.y + 1, r.w - 2, 1}, WHITE.at_alpha(on ? 0.12 : 0.05));
     const Color ink = hot ? CardArt::GOLD : on ? CardArt::TXT : CardArt::DIM.at_alpha(0.6);
     _txt_c(r.x + r.w / 2, r.y + std::floor(r.h / 2) + 4, label, ink);
-    if (on) hud.buttons.push_back({r, id});
-    if (on || id == "passer" || id == "conseil") hud.tip_buttons.push_back({grown(r, 1), id});
+    if (on) scr.buttons.push_back({r, id});
+    if (on || id == "passer" || id == "conseil") scr.tip_buttons.push_back({grown(r, 1), id});
 }
 
 void Main::_sky_note(double cx, std::string_view text, const Color& col, double alpha) {
@@ -413,7 +348,7 @@ void Main::_ship_panel(int side) {
     // 5. and 6.; in the end screen what its panel covers is left out.
     const Rect hide = grown(END_PANEL, 1);
     const bool ending = mode == Mode::end;
-    const auto st = _hud_statuses(side);
+    const auto st = _shown_statuses(side);
     for (int k = 0; k < 6; ++k) {
         const double qx = x + 7 + STATUS_STEP * k;
         if (ending && meets({qx - 1, STATUS_Y - 1, 16, 16}, hide)) continue;
@@ -509,7 +444,7 @@ std::string Main::_status_tip(int side, int k) const {
     const ShipRecord& ship = shown->ship(side);
     const bool mine = side == me && !demo;
     const char* your = mine ? "tes" : "ses";
-    const auto st = _hud_statuses(side);
+    const auto st = _shown_statuses(side);
     const bool on = st[k].on;
     const long long count = st[k].number;
     char buf[256];
@@ -573,7 +508,7 @@ Main::KeptIds Main::_kept_ids(int side) const {
     side &= 1;
     const bool local = side == me;
     if (local && hand.hand_gone && t >= hand.redeal_t) return out;
-    if (local && !demo && _hud_can_act()) {
+    if (local && !demo && _can_act()) {
         // The cards chosen now, in hand order.
         const CardList& h = g->hands[me & 1];
         for (size_t i = 0; i < h.size(); ++i) {
@@ -637,7 +572,7 @@ void Main::_draw_kept() {
             if (r.w > 0) CardArt::draw_mini_back(c, r, marks[i].family);
             if (u >= 1) {
                 const bool own = side == me && !demo;
-                hud.kept_rects.push_back({r, side, marks[i].family, own ? ids[i] : NO_CARD});
+                scr.kept_rects.push_back({r, side, marks[i].family, own ? ids[i] : NO_CARD});
             }
         }
     }

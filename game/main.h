@@ -183,6 +183,11 @@ public:
     void _on_net_joined();
     void _on_net_left(const std::string& reason);
 
+    // --- Match input (game/match_input.cpp) ---
+    // Whether the local player may act now: its turn in a running match, with
+    // nothing staged, pending or over the screen.
+    bool _can_act() const;
+
     // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
     void _execute(int side, const ActionRecord& a);
     // The ship frame on screen: x toward the bow, y up (negative) from the
@@ -239,6 +244,8 @@ public:
     // --- Match screen (game/match_screen.cpp) ---
     // The match, or the demonstration behind the menus, in its layers.
     void _draw_match();
+    // The scene's shake for this frame; none while the scene is frozen.
+    Vec2 _shake_offset();
     // The framed dark panel of tooltips, the HUD and the menus.
     void _panel(const Rect& r, double alpha = 0.96, const Color& border = Color::rgb(0x6b5a8e));
     // Text with a one-pixel shadow, left end of the baseline at pos.
@@ -325,12 +332,6 @@ public:
     void _draw_kept();
     Rect _kept_slot(int side, int k) const;
     KeptIds _kept_ids(int side) const;
-    // The six statuses on show: the crew's power and danger from the lagged crew.
-    std::array<Status, 6> _hud_statuses(int side) const;
-    // The gauges' fill and ghost and the status pulses, eased each unfrozen frame.
-    void _ease_gauges(double dt);
-    // Whether the local player may act now (not busy, its turn, nothing over it).
-    bool _hud_can_act() const;
     void _draw_enemy_card(double sx);
     // The pass button's label: "Passer", or armed "Passer ?" / "+%d or ?".
     std::string _pass_label() const;
@@ -354,8 +355,6 @@ public:
     KeptList _kept_marks() const;
     // The hand shows backs: a hot-seat match whose next player has not taken the helm.
     bool _hand_hidden() const;
-    // Whether the local player may act now (the input's full test comes with the input).
-    bool _hand_can_act() const;
     void _say(std::string_view text, const Color& col = WHITE, double secs = 3);
     void _draw_hand();
     void _card_at(int i, CardId id);
@@ -475,8 +474,8 @@ public:
         };
         struct KeptMark {
             Rect r;
-            int side = 0;
-            int card = -1;  // the kept card, by its index in the side's kept list
+            int side = 0, family = 0;
+            CardId card = NO_CARD;  // the local player's own markers only
         };
         std::vector<Button> buttons, tip_buttons;
         std::vector<Badge> badge_rects;
@@ -551,18 +550,6 @@ public:
             int slot = 0;     // the slot it shrinks in
         };
         std::array<FixedVec<KeptMark, 8>, 2> kept_shown, kept_gone;
-        // This frame's buttons, buttons with a tooltip and kept markers.
-        struct Button {
-            Rect r;
-            std::string_view id;
-        };
-        struct KeptRect {
-            Rect r;
-            int side = 0, family = 0;
-            CardId card = NO_CARD;
-        };
-        FixedVec<Button, 8> buttons, tip_buttons;
-        FixedVec<KeptRect, 16> kept_rects;
     } hud;
 
     // Mouse, window and the demonstration's veil.

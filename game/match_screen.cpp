@@ -44,6 +44,8 @@ Vec2 frame_shake(const Fx& fx, bool frozen, std::mt19937_64& rng) {
 
 }  // namespace
 
+Vec2 Main::_shake_offset() { return frame_shake(fx, _frozen(), rand_src); }
+
 double Main::_storm_factor() const { return _storm_shown(); }
 
 double Main::_reflection_alpha(int side) const {
@@ -64,7 +66,7 @@ void Main::_draw_match() {
     if (!shown) return;
     const GameState& s = *shown;
     const double clock = view.disp_clock;
-    scr.shake = frame_shake(fx, _frozen(), rand_src);
+    scr.shake = _shake_offset();
     const Vec2 shake = scr.shake;
     const double storm = _storm_factor();
     const Vec2 none{0, 0};
@@ -115,10 +117,11 @@ void Main::_draw_match() {
 
     c.set_transform(shake);
     if (night > 0) _glows(night);
-    // The banner's box masks the floating texts under it; the banner itself
-    // is the HUD's, which shows none behind the menus.
-    fx.mask = Rect{0, 0, 0, 0};
-    fx.mask_a = 0;
+    // The banner's box masks the floating texts under it; behind the menus
+    // there is no banner to give way to.
+    const BannerBox banner = _banner_box();
+    fx.mask = banner.box;
+    fx.mask_a = _in_menu() ? 0 : banner.alpha;
     fx.late_balls = !demo && mode == Mode::play;
     fx.draw(c, t);
 

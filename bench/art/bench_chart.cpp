@@ -9,7 +9,7 @@
 #include "art/portraits.h"
 #include "art/screen.h"
 #include "art/sea_chart.h"
-#include "heap_count.h"
+#include "../heap_count.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // wanted once the lists have grown to the scene's size).
 #include <benchmark/benchmark.h>
 
-#include "heap_count.h"
+#include "../heap_count.h"
 
 
 #include "art/card_art.h"

@@ -5,7 +5,7 @@
 // allocations per frame once the harbours are baked (it must be 0).
 #include <benchmark/benchmark.h>
 
-#include "heap_count.h"
+#include "../heap_count.h"
 
 
 #include "art/pal.h"

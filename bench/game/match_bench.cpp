@@ -4,28 +4,12 @@
 // per frame once everything is baked: it must be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "../heap_count.h"
 #include "art/sea_art.h"
 #include "art/ship_art.h"
 #include "game/main.h"
 #include "rules/ai.h"
 #include "../../tests/game/fake_host.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-// Counting only: every allocation of the binary goes through here.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,13 +95,13 @@ void BM_MatchFrame(benchmark::State& st) {
     };
     // Warm up: hulls, harbours, the text's glyphs and every list's room.
     for (int i = 0; i < 600; ++i) one();
-    const long before = g_allocs.load();
+    const long before = heap_allocations();
     for (auto _ : st) {
         one();
         benchmark::ClobberMemory();
     }
     st.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocs.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(heap_allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MatchFrame)->ArgName("sky")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

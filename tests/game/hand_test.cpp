@@ -206,20 +206,20 @@ TEST_F(Hand, TheLiftArrayNeverReachesPastAHandDealtSinceTheFrameStep) {
 TEST_F(Hand, PlayableCardsAreFramedOnlyWhileThePlayerCanAct) {
     deal(EIGHT);
     m.hand.card_lift.assign(8, 0.0);
-    ASSERT_TRUE(m._hand_can_act());
+    ASSERT_TRUE(m._can_act());
     ASSERT_TRUE(m.shown->can_play(0, m.g->hands[0][0]));
     draw();
     EXPECT_NE(px(m, 0, 300), STRIP);  // the outer frame, one pixel left of card 0
     m.paused = true;
-    EXPECT_FALSE(m._hand_can_act());
+    EXPECT_FALSE(m._can_act());
     draw();
     EXPECT_EQ(px(m, 0, 300), STRIP);
     m.paused = false;
     m.stage.busy = true;
-    EXPECT_FALSE(m._hand_can_act());
+    EXPECT_FALSE(m._can_act());
     m.stage.busy = false;
     m.g->current = 1;
-    EXPECT_FALSE(m._hand_can_act());
+    EXPECT_FALSE(m._can_act());
 }
 
 TEST_F(Hand, ACounterCardGetsTheInnerGoldFrameAndTheAdvisedCardABlueOne) {

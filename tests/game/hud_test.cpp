@@ -38,6 +38,7 @@ struct Hud : ::testing::Test {
     }
     void draw() {
         m.screen.begin_frame({0, 0, 0, 1});
+        m.scr.clear();  // as the redraw does first
         m._draw_hud();
     }
     void run_for(double seconds) {
@@ -93,16 +94,16 @@ TEST_F(Hud, PassLabelFollowsTheArmedPassAndTheGoldItWouldGive) {
 
 TEST_F(Hud, DisabledPassAndAdviceKeepTheirTooltipsRulesAndPauseDoNot) {
     draw();
-    EXPECT_EQ(m.hud.buttons.size(), 4u);
-    EXPECT_EQ(m.hud.tip_buttons.size(), 4u);
+    EXPECT_EQ(m.scr.buttons.size(), 4u);
+    EXPECT_EQ(m.scr.tip_buttons.size(), 4u);
 
     both([](GameState& s) { s.winner = 1; });
     draw();
-    EXPECT_TRUE(m.hud.buttons.empty());
-    ASSERT_EQ(m.hud.tip_buttons.size(), 2u);
-    EXPECT_EQ(m.hud.tip_buttons[0].id, "passer");
-    EXPECT_EQ(m.hud.tip_buttons[1].id, "conseil");
-    EXPECT_EQ(m.hud.tip_buttons[0].r, (Rect{215, 19, 56, 15}));
+    EXPECT_TRUE(m.scr.buttons.empty());
+    ASSERT_EQ(m.scr.tip_buttons.size(), 2u);
+    EXPECT_EQ(m.scr.tip_buttons[0].id, "passer");
+    EXPECT_EQ(m.scr.tip_buttons[1].id, "conseil");
+    EXPECT_EQ(m.scr.tip_buttons[0].r, (Rect{215, 19, 56, 15}));
     EXPECT_TRUE(near(px(216, 25), 0x3b3050)) << "a disabled button's frame";
 }
 
@@ -285,12 +286,12 @@ TEST_F(Hud, AKeptMarkerOfTheSameFamilyIsNotReanimated) {
     run_for(0.3);
     const auto side1 = [&] {
         int n = 0;
-        for (const auto& k : m.hud.kept_rects) n += k.side == 1;
+        for (const auto& k : m.scr.kept_rects) n += k.side == 1;
         return n;
     };
     EXPECT_EQ(side1(), 1);
-    EXPECT_EQ(m.hud.kept_rects[0].r, (Rect{618, 72, 14, 19}));
-    EXPECT_EQ(m.hud.kept_rects[0].card, NO_CARD) << "the foe's card ids stay hidden";
+    EXPECT_EQ(m.scr.kept_rects[0].r, (Rect{618, 72, 14, 19}));
+    EXPECT_EQ(m.scr.kept_rects[0].card, NO_CARD) << "the foe's card ids stay hidden";
 
     both([&](GameState& s) { s.hands[1][0] = b; });
     step();
