@@ -36,7 +36,10 @@ void Main::_start_ai_turn() {
 }
 
 bool Main::_texts_near_banner() const {
-    // Floating texts are effects: this looks at them once the effects land.
+    // The band the banner is drawn in: a text still well visible there would
+    // be hidden by a "thinking" banner.
+    for (const FxEffect& e : fx.list)
+        if (e.k == FxKind::text && e.age < e.dur - 0.2 && e.pos.y > 96 && e.pos.y < 150) return true;
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "art/card_art.h"
 #include "art/sea_art.h"
 #include "audio/audio.h"
 #include "game/main.h"
@@ -59,7 +60,14 @@ void Main::start() {
         audio_started = !Audio::running();
         if (audio_started) Audio::init(std::move(audio));
     }
-    // 2. The effects' two ship locators: wired when the effects land.
+    // 2. The effects follow the ships as they bob, jolt and sail, and a card
+    // leaving the hand is its real face.
+    fx.anchor_fn = [this](int side) { return _origin(side).x; };
+    fx.origin_fn = [this](int side) { return _origin(side); };
+    fx.card_face = [](DrawingSurface& c, const FxEffect& e) {
+        CardArt::draw_card(c, {0, 0}, Cards::id_of(e.id.view()), CardState::ok, 0, true, e.v, nullptr, false,
+                           e.cost);
+    };
     fx.sound = &_sound_bridge();
     // 3.
     net.message = [this](const nlohmann::ordered_json& msg) { _on_net_message(msg); };
