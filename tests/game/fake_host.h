@@ -35,9 +35,12 @@ public:
             now_ms_ += real_dt * 1000.0;
             queue.drain(real_dt);
             m.frame(real_dt * scale_);
-            m.redraw();
+            if (draws) m.redraw();
         }
     }
+    // Tests of timing and threads that read no pixel may skip the redraw,
+    // which costs the most under the thread sanitizer.
+    bool draws = true;
 
     std::pair<int, int> window_size() const override { return {w_, h_}; }
     ScaleMode scale_mode() const override { return mode_; }

@@ -142,6 +142,8 @@ struct OpponentWorker : ::testing::Test {
     std::atomic<int> asked{0};
 
     void SetUp() override {
+        // The worker's timing and threads are tested here, not the picture.
+        host.draws = false;
         m.ai.ai_choose = [this](GameState&, int, int) {
             ++asked;
             return ActionRecord::pass();
@@ -483,6 +485,7 @@ TEST(OpponentWorkerDemo, PlaysToTheEndTheSameWayFromTheSameSeed) {
     };
     const auto sail = [] {
         FakeHost host;
+        host.draws = false;  // the voyage is compared, not its pictures
         Main m{host};
         m.start();
         ::testing::internal::CaptureStderr();
