@@ -188,6 +188,14 @@ public:
     // nothing staged, pending or over the screen.
     bool _can_act() const;
 
+    // --- Hints and advice (game/hints.cpp) ---
+
+    // --- End of match (game/match_end.cpp) ---
+
+    // --- Match tooltips (game/tooltips.cpp) ---
+
+    // --- End-of-match panel (game/end_panel.cpp) ---
+
     // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
     void _execute(int side, const ActionRecord& a);
     // The ship frame on screen: x toward the bow, y up (negative) from the
