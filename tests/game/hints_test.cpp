@@ -2,6 +2,8 @@
 // tutorial hints and when they stop, the goal hint's countdown, the advice.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,20 @@ struct Hints : ::testing::Test {
         return c.r == have.r && c.g == have.g && c.b == have.b;
     }
 };
+
+TEST_F(Hints, SayFadesInAgainOnlyForANewTextOrAfterTheLineWentQuiet) {
+    m.t = 10;
+    m._say("Cap sur le port !", WHITE, 3);
+    EXPECT_EQ(m.line.message_start, 10);
+    m.t = 11;
+    m._say("Cap sur le port !", WHITE, 3);
+    EXPECT_EQ(m.line.message_start, 10);
+    EXPECT_EQ(m.line.message_t, 3);
+    m.line.message_t = 0;  // it has faded out
+    m.t = 20;
+    m._say("Cap sur le port !", WHITE, 3);
+    EXPECT_EQ(m.line.message_start, 20);
+}
 
 TEST_F(Hints, ActiveForTwoGamesSinceSwitchedOnNeverOverTheNetwork) {
     struct Case {
@@ -431,6 +447,47 @@ TEST_F(Hints, AdviceReasons) {
         m.g->ship(0).type = T_FREGATE;
         c.setup(*m.g);
         EXPECT_EQ(m._advice_why(Cards::id_of(c.card)), c.why) << c.card << " v=" << m.g->card_value(0, Cards::id_of(c.card));
+    }
+}
+
+// Developer pictures: HINTS_SHOT_DIR=/some/dir writes the screen with a
+// warning, a hint and an advice on the message line. Every run checks that
+// the line shows in its colour above the hand.
+TEST_F(Hints, MessagesShowOnTheMatchScreen) {
+    struct Shot {
+        const char* name;
+        void (*setup)(Main&);
+        uint32_t col;
+    };
+    const Shot shots[] = {
+        {"warning", [](Main& mm) { mm.g->ship(1).gold = 50, mm._turn_hint(); }, 0xff9a8a},
+        {"hint", [](Main& mm) { mm._turn_hint(); }, 0xe9dcb8},
+        {"advice", [](Main& mm) { mm.g->ship(1).coque = 3, mm._advice(); }, 0x9fe0ff},
+    };
+    for (const Shot& sh : shots) {
+        SetUp();
+        m.t = 100;
+        sh.setup(m);
+        m.line.message_start = 90;  // fully faded in
+        m.shown = std::make_unique<GameState>(m.g->clone());
+        m.shell.mouse = {600, 20};
+        m.redraw();
+        bool found = false;
+        const Color want = Color::rgb(sh.col);
+        for (int y = 200; y < Geo::HAND_Y && !found; ++y)
+            for (int x = 0; x < Geo::W && !found; ++x) {
+                const uint8_t* p = m.frame_pixels() + (static_cast<size_t>(y) * Geo::W + static_cast<size_t>(x)) * 4;
+                found = Color::rgb((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]) == want;
+            }
+        EXPECT_TRUE(found) << sh.name << ": " << m.line.message;
+        const char* dir = std::getenv("HINTS_SHOT_DIR");
+        if (!dir) continue;
+        const std::string path = std::string(dir) + "/" + sh.name + ".ppm";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) continue;
+        std::fprintf(f, "P6\n%d %d\n255\n", Geo::W, Geo::H);
+        for (int i = 0; i < Geo::W * Geo::H; ++i) std::fwrite(m.frame_pixels() + 4 * i, 1, 3, f);
+        std::fclose(f);
     }
 }
 
