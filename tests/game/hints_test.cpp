@@ -450,6 +450,18 @@ TEST_F(Hints, AdviceReasons) {
     }
 }
 
+TEST_F(Hints, EveryHintFitsTwoLines) {
+    std::vector<std::string> texts(Main::HINTS.begin(), Main::HINTS.end());
+    texts.emplace_back(Main::HINT_TRAIT);
+    for (const std::string& s : texts) {
+        m._say(s);
+        EXPECT_LE(m._message_lines().size(), 2u) << s;
+        // Even behind the enemy's longest card.
+        m._say("L'ennemi a joué « À l'abordage ! » (Équipage). " + s);
+        EXPECT_LE(m._message_lines().size(), 2u) << s;
+    }
+}
+
 // Developer pictures: HINTS_SHOT_DIR=/some/dir writes the screen with a
 // warning, a hint and an advice on the message line. Every run checks that
 // the line shows in its colour above the hand.
