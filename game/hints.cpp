@@ -82,10 +82,10 @@ std::string Main::_next_hint() {
     if (hints.hint_step >= 3) {
         const bool flags = mine.pavillon != PAV_NONE || foe.pavillon != PAV_NONE;
         const auto& h = g->hands[static_cast<size_t>(me & 1)];
-        const bool trait = std::any_of(h.begin(), h.end(), [&](CardId id) {
-            return Cards::valid(id) && g->value_parts(me, id).trait < 0;
-        });
-        const std::array<std::pair<int, bool>, 3> due = {{{6, mine.moral >= 10}, {8, flags}, {HINT_TRAIT_INDEX, trait}}};
+        const bool trait = std::any_of(h.begin(), h.end(),
+                                       [&](CardId id) { return Cards::valid(id) && g->value_parts(me, id).trait < 0; });
+        const std::array<std::pair<int, bool>, 3> due = {
+            {{6, mine.moral >= 10}, {8, flags}, {HINT_TRAIT_INDEX, trait}}};
         for (const auto& [i, on] : due) {
             if (!on || shown_once(i)) continue;
             hints.hints_done.insert(i);
@@ -153,9 +153,10 @@ void Main::_turn_hint() {
     if (!hotseat && _hints_active()) {
         std::string hint = _next_hint();
         if (hint == HINTS[1] && cf >= 0 && !played.empty())
-            hint = fmt("Le triangle, en haut : une famille bat celle que vise sa flèche. L'ennemi a joué %s : une "
-                       "carte %s vaut +%d.",
-                       played.c_str(), family_name(cf).c_str(), Cards::BONUS);
+            hint =
+                fmt("Le triangle, en haut : une famille bat celle que vise sa flèche. L'ennemi a joué %s : une "
+                    "carte %s vaut +%d.",
+                    played.c_str(), family_name(cf).c_str(), Cards::BONUS);
         else if (!hint.empty() && !played.empty())
             hint = fmt("L'ennemi a joué %s. ", played.c_str()) + hint;
         if (!hint.empty()) {
@@ -239,7 +240,8 @@ void Main::_advice() {
     hand.keep_sel.clear();
     if (a.keep)
         for (const int64_t k : *a.keep)
-            if (k >= 0 && k < n && (a.kind != ActionRecord::PLAY || k != a.hi)) hand.keep_sel.push_back(static_cast<int>(k));
+            if (k >= 0 && k < n && (a.kind != ActionRecord::PLAY || k != a.hi))
+                hand.keep_sel.push_back(static_cast<int>(k));
     auto keep_text = [&] {
         if (hand.keep_sel.empty()) return std::string();
         std::string names;
@@ -264,6 +266,7 @@ void Main::_advice() {
     const std::string why = _advice_why(id);
     if (why == "elle le coule") hand.keep_sel.clear();
     const std::string reason = why.empty() ? "" : " (" + why + ")";
-    _say(fmt("Conseil : %s%s%s. Clic sur la carte, ou Entrée.", quoted(id).c_str(), reason.c_str(), keep_text().c_str()),
-         Color::rgb(ADVICE_COL), 6);
+    _say(
+        fmt("Conseil : %s%s%s. Clic sur la carte, ou Entrée.", quoted(id).c_str(), reason.c_str(), keep_text().c_str()),
+        Color::rgb(ADVICE_COL), 6);
 }

@@ -213,10 +213,10 @@ public:
     // The tutorial's progress for this run of the game (the settings file
     // stores only the option and when it was switched on).
     struct Hints {
-        std::set<int> hints_done;               // shown, by index (HINT_TRAIT_INDEX for the trait)
-        int hint_step = 0;                      // next index of HINTS
+        std::set<int> hints_done;                  // shown, by index (HINT_TRAIT_INDEX for the trait)
+        int hint_step = 0;                         // next index of HINTS
         std::map<std::string, int64_t> warn_seen;  // warning key -> last level warned
-        double goal_hint_t = 0;                 // seconds before the goal hint
+        double goal_hint_t = 0;                    // seconds before the goal hint
     } hints;
 
     // --- End of match (game/match_end.cpp) ---

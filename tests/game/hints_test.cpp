@@ -87,9 +87,8 @@ TEST_F(Hints, ActiveForTwoGamesSinceSwitchedOnNeverOverTheNetwork) {
         bool active;
     };
     const Case cases[] = {
-        {0, 0, true, GameKind::duel, true},     {2, 0, true, GameKind::duel, true},
-        {3, 0, true, GameKind::duel, false},    {7, 5, true, GameKind::duel, true},
-        {7, 7, true, GameKind::duel, true},     {2, 0, false, GameKind::duel, false},
+        {0, 0, true, GameKind::duel, true},    {2, 0, true, GameKind::duel, true}, {3, 0, true, GameKind::duel, false},
+        {7, 5, true, GameKind::duel, true},    {7, 7, true, GameKind::duel, true}, {2, 0, false, GameKind::duel, false},
         {0, 0, true, GameKind::reseau, false},
     };
     for (const Case& c : cases) {
@@ -117,8 +116,8 @@ TEST_F(Hints, WarningsComeInTheirOrderWithTheirTextsAndColours) {
         {"hull", [](GameState& g) { g.ship(0).coque = 4, g.ship(0).moral = 2; },
          "Ta coque ne tient plus qu'à 4 : répare (Aventure), ou tu coules !", 0xff9a8a},
         // Two leaks, a fire and the storm six half-turns on: a drain of 5.
-        {"hull drained", [](GameState& g) {
-             g.ship(0).coque = 9, g.ship(0).leaks = 2, g.ship(0).fire = 1, g.clock = g.storm_at + 6; },
+        {"hull drained",
+         [](GameState& g) { g.ship(0).coque = 9, g.ship(0).leaks = 2, g.ship(0).fire = 1, g.clock = g.storm_at + 6; },
          "Ta coque ne tient plus qu'à 9 : répare (Aventure), ou tu coules !", 0xff9a8a},
         {"one sailor", [](GameState& g) { g.ship(0).moral = 1, g.ship(1).gold = 45; },
          "Équipage en danger (1 marin) : à 0, un tour perdu au port. Recrute (Équipage) !", 0xff9a8a},
@@ -446,7 +445,8 @@ TEST_F(Hints, AdviceReasons) {
         m.g->ship(1).type = T_FREGATE;  // no trait in the numbers
         m.g->ship(0).type = T_FREGATE;
         c.setup(*m.g);
-        EXPECT_EQ(m._advice_why(Cards::id_of(c.card)), c.why) << c.card << " v=" << m.g->card_value(0, Cards::id_of(c.card));
+        EXPECT_EQ(m._advice_why(Cards::id_of(c.card)), c.why)
+            << c.card << " v=" << m.g->card_value(0, Cards::id_of(c.card));
     }
 }
 
