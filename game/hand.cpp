@@ -144,8 +144,8 @@ KeptList Main::_kept_marks() const {
 bool Main::_hand_hidden() const { return hotseat && g && (curtain || g->current != me); }
 
 void Main::_say(std::string_view text, const Color& col, double secs) {
-    // The same text again only lasts longer: it does not fade in anew.
-    if (text != line.message) {
+    // The same text again while it shows only lasts longer: it does not fade in anew.
+    if (text != line.message || line.message_t <= 0) {
         line.message = text;
         line.message_start = t;
     }

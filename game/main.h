@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -187,6 +188,42 @@ public:
     // Whether the local player may act now: its turn in a running match, with
     // nothing staged, pending or over the screen.
     bool _can_act() const;
+
+    // --- Hints and advice (game/hints.cpp) ---
+    // The tutorial hints in the order they come, and the one on the enemy
+    // ship's trait (marked shown under index -1).
+    static constexpr int HINT_COUNT = 9, HINT_TRAIT_INDEX = -1;
+    static const std::array<std::string_view, HINT_COUNT> HINTS;
+    static const std::string_view HINT_TRAIT;
+    static constexpr double GOAL_HINT_FIRST = 7, GOAL_HINT_AFTER_WARNING = 4, GOAL_HINT_RETRY = 0.1;
+    static constexpr int64_t HINT_GAMES = 2;  // games played since switched on that still get hints
+    static constexpr uint32_t WARN_COL = 0xff9a8a, GOOD_NEWS_COL = 0xffe9a0, HINT_COL = 0xe9dcb8,
+                              NO_PLAY_COL = 0xffd27a, COUNTER_COL = 0xffe9a0, ADVICE_COL = 0x9fe0ff;
+    // Arms the goal hint for a match being launched.
+    void _arm_goal_hint();
+    // The goal hint's countdown, from the frame step (not while frozen).
+    void _goal_hint_step(double dt);
+    std::string _next_hint();
+    bool _hints_active() const;
+    bool _has_play() const;
+    bool _worse(const std::string& key, bool on, int64_t level);
+    void _advice();
+    std::string _advice_why(CardId id) const;
+    std::string _pass_txt() const;
+    // The tutorial's progress for this run of the game (the settings file
+    // stores only the option and when it was switched on).
+    struct Hints {
+        std::set<int> hints_done;                  // shown, by index (HINT_TRAIT_INDEX for the trait)
+        int hint_step = 0;                         // next index of HINTS
+        std::map<std::string, int64_t> warn_seen;  // warning key -> last level warned
+        double goal_hint_t = 0;                    // seconds before the goal hint
+    } hints;
+
+    // --- End of match (game/match_end.cpp) ---
+
+    // --- Match tooltips (game/tooltips.cpp) ---
+
+    // --- End-of-match panel (game/end_panel.cpp) ---
 
     // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
     void _execute(int side, const ActionRecord& a);

@@ -217,7 +217,8 @@ void Main::frame(double dt) {
         _run_timeline(dt);
         // A timeline step may lower the hot-seat curtain.
         if (!_frozen()) _animate(dt);
-        // The goal hint's countdown runs here once the hints land.
+        // The goal hint's countdown.
+        _goal_hint_step(dt);
     }
 
     // 10.

@@ -65,8 +65,6 @@ ValueParts Main::_shown_parts(const GameState& st, int side, CardId id) const {
     return only;
 }
 
-void Main::_turn_hint() {}
-
 void Main::_settle_match() {}
 
 void Main::_game_over() {}
