@@ -376,4 +376,35 @@ TEST_F(MatchInput, WaitYourTurnOnlyInTheHandStripAndNotOverALongerMessage) {
     EXPECT_EQ(m.line.message, "Attends ton tour…");
 }
 
+// A whole duel against the computer through the host's entry points only:
+// the player clicks the first card it may play, or presses P twice.
+TEST_F(MatchInput, AWholeDuelAgainstTheComputerByClicksAndKeys) {
+    m.ai.ai_choose = [](GameState& st, int side, int level) { return Ai::choose(st, side, level); };
+    start_duel(m, 777, 0, 0);
+    host.set_time_scale(3);
+    int moves = 0;
+    for (int frame = 0; frame < 40000 && m.g->winner < 0; ++frame) {
+        host.run(m, 1, 0.05);
+        if (!m._can_act()) continue;
+        const auto& cards = m.g->hands[0];
+        int pick = -1;
+        for (size_t i = 0; i < cards.size() && pick < 0; ++i)
+            if (m.g->can_play(0, cards[i])) pick = static_cast<int>(i);
+        const int64_t before = moves_played(m);
+        if (pick >= 0) {
+            const Vec2 c = card_centre(pick);
+            host.mx = c.x;
+            host.my = c.y;
+            press(c);
+        } else {
+            m.key_down(key(Key::p));
+            m.key_down(key(Key::p));
+        }
+        ASSERT_EQ(moves_played(m), before + 1) << "move " << moves;
+        ++moves;
+    }
+    EXPECT_GE(m.g->winner, 0);
+    EXPECT_GT(moves, 3);
+}
+
 }  // namespace
