@@ -188,6 +188,30 @@ public:
     // Whether the local player may act now: its turn in a running match, with
     // nothing staged, pending or over the screen.
     bool _can_act() const;
+    // The "play" screen's seams: keys (repeats ignored), mouse presses (the
+    // pointer moved to the press first) and the hover at every frame step.
+    void _play_key(const KeyEvent& k);
+    void _play_mouse(const MouseButtonEvent& m);
+    void _play_update(double dt);
+    void _key(const KeyEvent& k);
+    void _click(Vec2 p);
+    void _right_click(Vec2 p);
+    // The topmost card of the live hand whose area holds p (-1: none); the
+    // area reaches below a card so that a raised card stays under the mouse.
+    int _card_under(Vec2 p) const;
+    void _update_hover();
+    void _select(int i);
+    void _play(int i);
+    void _pass();
+    void _pass_click();
+    void _cancel();
+    void _toggle_keep(int i);
+    void _toggle_keep_sel(int i);
+    // The rules' refusal of the card for the local player ("" when allowed).
+    std::string _why_not(CardId id) const;
+    // The match's own buttons, by id.
+    void _match_button(std::string_view id);
+    static constexpr double HOVER_REACH = 12;  // below a card
 
     // --- Hints and advice (game/hints.cpp) ---
     // The tutorial hints in the order they come, and the one on the enemy

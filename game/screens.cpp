@@ -22,7 +22,7 @@ const std::array<ScreenSeams, MODE_COUNT> Main::SCREENS = {{
     {},  // rules: the rules pages, as a menu or over a frozen match (menus/)
     {},  // reseau: the network lobby, which takes typed text (menus/)
     {},  // hauts: the feats (menus/)
-    {},  // play: the match, its pause board and hot-seat curtain (game/)
+    {&Main::_play_update, nullptr, &Main::_play_key, &Main::_play_mouse, nullptr},  // play: the match, its pause board and hot-seat curtain (game/)
     {},  // end: the end-of-match panel (game/)
 }};
 

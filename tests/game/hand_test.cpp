@@ -186,6 +186,9 @@ TEST_F(Hand, AMoveThatEndsTheMatchRaisesNothing) {
 TEST_F(Hand, TheLiftArrayNeverReachesPastAHandDealtSinceTheFrameStep) {
     deal(EIGHT);
     m.hand.hover_card = 6;
+    // The hover follows the mouse: on card 6 of eight, and of seven.
+    host.mx = 550;
+    host.my = 300;
     host.run(m, 20);
     ASSERT_EQ(m.hand.card_lift.size(), 8u);
     // A move from the link refills the hand between the frame step and the redraw.
@@ -490,6 +493,7 @@ TEST_F(Hand, AMessageUnderAHoveredCardWaitsUntilTheMouseRests) {
     m.hand.hover_card = -1;
     m._say("Cap sur le port !");
     host.mx = 10;
+    host.my = 200;
     host.run(m, 30);
     EXPECT_NEAR(m.line.message_t, 2.5, 1e-6);
 }

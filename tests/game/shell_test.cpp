@@ -302,6 +302,9 @@ TEST_F(Shell, MouseOutsideIsFarAwayAndStillnessCountsRealSeconds) {
 TEST_F(Shell, CardsRiseUnderTheMouseAtSixtyPixelsASecond) {
     start_duel();
     m.hand.hover_card = 2;
+    // The hover follows the mouse: put it on card 2.
+    host.mx = m._card_pos(2).x + 39;
+    host.my = 300;
     host.run(m, 3);
     ASSERT_EQ(m.hand.card_lift.size(), m.g->hands[0].size());
     EXPECT_NEAR(m.hand.card_lift[2], 3.0, 1e-9);
