@@ -313,6 +313,7 @@ void Main::_reset_view(GameState ng) {
     hand = {};
     fx.clear();
     hud = {};
+    match_end.settled.reset();
     for (int s = 0; s < 2; ++s) {
         view.disp_ship_dist[s] = shown->ship_distance(s);
         view.sink[s] = _sink_of(*shown, s);
