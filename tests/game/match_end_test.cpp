@@ -184,6 +184,20 @@ TEST_F(MatchEnd, TheDemonstrationDarkensRestartsAndFadesBackIn) {
     EXPECT_EQ(file_bytes(cfg()), before);
 }
 
+// A real game started while the ended demonstration darkens: the menus it
+// returns to show the next demonstration clear, not behind a closed veil.
+TEST_F(MatchEnd, AGameStartedWhileTheDemonstrationDarksLeavesNoVeil) {
+    finish(0, "butin");
+    run_for(3.0 + 2.1);
+    ASSERT_EQ(m->shell.demo_fade_to, 1.0);
+    begin(GameKind::duel);
+    run_for(1.0);
+    m->mode = Mode::title;
+    m->_new_demo();
+    run_for(1.0);
+    EXPECT_EQ(m->shell.demo_fade, 0.0);
+}
+
 // A story fight won by sinking the foe, killed at each point of its end, and
 // restarted twice: the story holds the fight applied once, in memory and in
 // the file.
