@@ -69,6 +69,11 @@ struct MatchEnd : ::testing::Test {
         m->_after_action();
     }
 
+    // Frame steps until the end panel opens.
+    void run_to_panel() {
+        for (int i = 0; i < 400 && m->mode != Mode::end; ++i) run_for(DT);
+    }
+
     // Frame steps without the redraw, which the end of a match does not need.
     void run_for(double secs) {
         for (double s = 0; s < secs - 1e-9; s += DT) {
@@ -244,6 +249,39 @@ TEST_F(MatchEnd, AStoryFightKilledDuringItsEndIsSettledExactlyOnce) {
     }
 }
 
+// A story fight ended by sinking the foe, whose news says the rank rose and
+// an ally joined: the bell at 1.4 s after the panel opens, the cheer at 2.0 s.
+TEST_F(MatchEnd, AStoryFightRingsItsNewsInOrder) {
+    m->settings.story_st = Story::new_state(StoryShip{});
+    StoryState& st = *m->settings.story_st;
+    st.chapter = 1;
+    st.elegance = 10;
+    m->demo = false;
+    m->game_kind = GameKind::histoire;
+    m->mode = Mode::play;
+    m->me = 0;
+    auto game = Story::new_game(st, 5);
+    ASSERT_TRUE(game);
+    m->_reset_view(std::move(*game));
+    finish(0, "coule");
+    run_to_panel();
+    ASSERT_EQ(m->mode, Mode::end);
+    const double opened = elapsed;
+    ASSERT_GE(m->menus.story_news.size(), 2u);
+    EXPECT_TRUE(m->menus.story_news[0].starts_with("Ton rang monte"));
+    sounds.played.clear();
+    run_for(2.5);
+    std::vector<std::pair<double, std::string>> news;
+    for (const auto& [at, name] : sounds.played)
+        if (name == "bell" || name == "cheer") news.emplace_back(at - opened, name);
+    ASSERT_EQ(news.size(), 2u);
+    EXPECT_EQ(news[0].second, "bell");
+    EXPECT_NEAR(news[0].first, 1.4, 0.03);
+    EXPECT_EQ(news[1].second, "cheer");
+    EXPECT_NEAR(news[1].first, 2.0, 0.03);
+    EXPECT_FALSE(m->settings.story_st->playing);
+}
+
 // Each match is settled once, and the next match is settled afresh.
 TEST_F(MatchEnd, EachMatchIsSettledOnceAndTheNextAfresh) {
     for (int match = 1; match <= 2; ++match) {
@@ -334,7 +372,8 @@ TEST_F(MatchEnd, NewFeatsAreStoredOnceAndRingTheChest) {
     const std::vector<std::string> first = m->match_end.settled->feats;
     ASSERT_FALSE(first.empty()) << "a quick sinking earns something";
     EXPECT_EQ(m->settings.feats, first);
-    run_for(3.0);
+    run_to_panel();
+    ASSERT_EQ(m->mode, Mode::end);
     const double opened = elapsed;
     run_for(1.2);
     const auto chest = std::find_if(sounds.played.begin(), sounds.played.end(),
