@@ -138,7 +138,7 @@ void Main::_game_over() {
         if (const auto outcome = Story::outcome_of(*g)) {
             const ShipRecord& ship = g->ship(me);
             news = Story::apply(st, *outcome, std::max<int64_t>(0, ship.coque - st.applied.coque),
-                                            std::max<int64_t>(0, ship.moral - st.applied.moral));
+                                std::max<int64_t>(0, ship.moral - st.applied.moral));
             menus.story_news = news;
         }
     }

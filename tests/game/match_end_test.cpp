@@ -376,8 +376,8 @@ TEST_F(MatchEnd, NewFeatsAreStoredOnceAndRingTheChest) {
     ASSERT_EQ(m->mode, Mode::end);
     const double opened = elapsed;
     run_for(1.2);
-    const auto chest = std::find_if(sounds.played.begin(), sounds.played.end(),
-                                    [](const auto& p) { return p.second == "chest"; });
+    const auto chest =
+        std::find_if(sounds.played.begin(), sounds.played.end(), [](const auto& p) { return p.second == "chest"; });
     ASSERT_NE(chest, sounds.played.end());
     EXPECT_NEAR(chest->first - opened, 1.1, 0.03);
     // The same match again earns nothing new.
