@@ -244,6 +244,36 @@ public:
     } hints;
 
     // --- End of match (game/match_end.cpp) ---
+    // What settling a match brought: a new daily-challenge best, and the
+    // feats newly earned, in announcement order.
+    struct Settled {
+        bool record = false;
+        std::vector<std::string> feats;
+    };
+    // What the end panel shows; "record" and "feats" only for a settled match.
+    struct EndInfo {
+        bool win = false;
+        std::string reason;  // "coule" or "butin"
+        bool record = false;
+        std::vector<std::string> feats;
+    };
+    // The stops of the campaign; a first win on the last one offers no cards.
+    static constexpr int CAMP_STOPS = 8;
+    static constexpr int CAMP_COQUE_MIN = 15, CAMP_COQUE_MAX = 30, CAMP_COQUE_MEND = 5, CAMP_MORAL_MAX = 20;
+    static constexpr int CAMP_CHEBEC = 3, CAMP_CHEBEC_CREW_MIN = 10, CAMP_CREW_MIN = 6;
+    // The demonstration's end: dark at 1.9 s, a new one fading in at 2.5 s.
+    static constexpr double DEMO_DARK_AT = 1.9, DEMO_RESTART_AT = 2.5;
+    // The end panel's sounds: the chest for new feats, then one per news line.
+    static constexpr double FEAT_CHEST_AT = 1.1, NEWS_AT = 1.4, NEWS_STEP = 0.6;
+    // The sound a story news line rings, "" for none.
+    static std::string_view _news_sound(std::string_view line, bool feats_earned);
+    struct MatchEnd {
+        std::optional<Settled> settled;  // empty until the match is settled
+        EndInfo end_info;
+        double end_t0 = 0;
+        // The campaign stop being fought (set by the game start).
+        int64_t camp_index = 0;
+    } match_end;
 
     // --- Match tooltips (game/tooltips.cpp) ---
 
@@ -285,7 +315,7 @@ public:
     // What the end of a match and the turn hand over to the hints and the
     // end panel.
     void _turn_hint();
-    void _settle_match();
+    const Settled& _settle_game();
     void _game_over();
     // Sounds of the match, through the effects' sound (silent when none).
     void _sfx(std::string_view name);

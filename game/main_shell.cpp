@@ -322,6 +322,8 @@ void Main::_reset_view(GameState ng) {
     hand = {};
     fx.clear();
     hud = {};
+    match_end.settled.reset();
+    if (shell.demo_swap == 0) shell.demo_fade_to = 0;  // a demonstration's closing veil ends with it
     for (int s = 0; s < 2; ++s) {
         view.disp_ship_dist[s] = shown->ship_distance(s);
         view.sink[s] = _sink_of(*shown, s);

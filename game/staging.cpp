@@ -65,9 +65,6 @@ ValueParts Main::_shown_parts(const GameState& st, int side, CardId id) const {
     return only;
 }
 
-void Main::_settle_match() {}
-
-void Main::_game_over() {}
 
 void Main::_add_step(double left, std::function<void()> run) { stage.timeline.push_back({left, std::move(run)}); }
 
@@ -339,7 +336,7 @@ void Main::_after_action() {
     // 2.
     if (g->winner >= 0) {
         _story_keep_result();
-        if (!demo && !hotseat && !_net_game() && game_kind != GameKind::histoire) _settle_match();
+        if (!demo && !hotseat && !_net_game() && game_kind != GameKind::histoire) _settle_game();
         _add_step(3.0, [this] { _game_over(); });
         stage.busy = true;
         stage.banner = std::string(GameState::end_title(g->end_reason));
