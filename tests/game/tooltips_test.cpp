@@ -107,6 +107,7 @@ TEST_F(Tips, EachHoveredPlaceSaysItsOwnText) {
     for (const auto& c : cases) {
         at(c.x, c.y);
         EXPECT_EQ(m.tips.tip_text, c.want) << c.x << "," << c.y;
+        dump("tip_" + std::to_string(static_cast<int>(c.x)) + "_" + std::to_string(static_cast<int>(c.y)));
     }
 }
 
@@ -208,6 +209,7 @@ TEST_F(Tips, TheEnemyCardSaysWhatItDid) {
     m.stage.enemy_card = "mortier";
     m.stage.enemy_card_t = 2.0;
     at(320, 120);
+    dump("enemy_card");
     EXPECT_EQ(m.tips.tip_text.rfind("Mortier (Canons), jouée par l'ennemi. ", 0), 0u) << m.tips.tip_text;
 }
 
