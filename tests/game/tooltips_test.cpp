@@ -276,3 +276,51 @@ TEST_F(Tips, LongTextsWrapInsideTheirPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Tips, TheTurnAndFamiliesSpeakOfBothShipsInTheHotSeat) {
+    both([](GameState& s) {
+        s.ship(0).fams = {2, 0, 1};
+        s.ship(1).fams = {0, 3, 0};
+        s.ship(1).last_fam = Cards::EQUIPAGE;
+        s.ship(1).last_card = Cards::id_of("mortier");
+    });
+    struct Case {
+        bool hotseat;
+        int current;
+        double x, y;
+        const char* want;
+    };
+    const Case cases[] = {
+        {false, 0, 50, 10, "Tes familles jouées : Canons 2, Équipage 0, Aventure 1. L'ennemi s'en souvient pour te contrer."},
+        {false, 0, 480, 10,
+         "Familles jouées par le Requin : Canons 0, Équipage 3, Aventure 0. De quoi deviner la suivante."},
+        {true, 0, 50, 10,
+         "Familles jouées par la Mouette : Canons 2, Équipage 0, Aventure 1. De quoi deviner la suivante."},
+        {false, 1, 320, 10, "Tour 1 : l'ennemi joue."},
+        {true, 0, 320, 10, "Tour 1 : au joueur de gauche de jouer."},
+        {true, 1, 320, 10, "Tour 1 : au joueur de droite de jouer."},
+        // The foe's last family and the one that counters it.
+        {false, 0, 346, 62,
+         "ÉQUIPAGE : recrute des marins, fais tomber ceux de l'ennemi, ou pille son or. Bat Aventure. L'ennemi vient de "
+         "jouer « Mortier »."},
+        {false, 0, 320, 32,
+         "CANONS : frappe la coque ennemie (les gros coups coûtent cher). Bat Équipage. Joue Canons ce tour : +2 à ta "
+         "carte."},
+    };
+    for (const auto& c : cases) {
+        m.hotseat = c.hotseat;
+        both([&](GameState& s) { s.current = c.current; });
+        m.shell.mouse = {c.x, c.y};
+        host.mx = c.x;
+        host.my = c.y;
+        m.redraw();
+        EXPECT_EQ(m.tips.tip_text, c.want) << c.hotseat << " " << c.current << " " << c.x << "," << c.y;
+    }
+    both([](GameState& s) { s.winner = 0; });
+    m.redraw();
+    EXPECT_EQ(m._turn_tip(), "Tour 1 : la partie est finie.");
+}
+
+}  // namespace
