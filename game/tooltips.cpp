@@ -12,7 +12,8 @@
 
 const std::array<Main::ButtonTip, 4> Main::BUTTON_TIPS = {{
     {"passer",
-     "Passer : +1 or (sauf à 50), sans montrer de famille, donc pas de contre pour l'ennemi. Deux clics, ou P deux fois."},
+     "Passer : +1 or (sauf à 50), sans montrer de famille, donc pas de contre pour l'ennemi. Deux clics, ou P deux "
+     "fois."},
     {"conseil", "Conseil : la meilleure carte brille ; Entrée pour la jouer. (H)"},
     {"aide", "Les règles et toutes les cartes. La partie s'arrête pendant ce temps."},
     {"pause", "Pause : son, vitesse des animations, abandon. (Échap)"},
@@ -84,8 +85,10 @@ std::string Main::_kept_tip() const {
         if (!holds(grown_by(k.r, 1), mx, my)) continue;
         if (k.card != NO_CARD) {
             const std::string_view name = card_name(k.card);
-            return fmt("Ta carte gardée : « %.*s ». Elle reste dans ta main au tour suivant ; l'ennemi n'en voit que la couleur.",
-                       static_cast<int>(name.size()), name.data());
+            return fmt(
+                "Ta carte gardée : « %.*s ». Elle reste dans ta main au tour suivant ; l'ennemi n'en voit que la "
+                "couleur.",
+                static_cast<int>(name.size()), name.data());
         }
         const int f = std::clamp(k.family, 0, 2);
         const std::string_view fam = Cards::FAMILIES[f], post = POSTURES[f];
@@ -121,15 +124,15 @@ std::string Main::_scene_tip() const {
         const ShipRecord& ship = shown->ship(side);
         const char* whose = mine ? "Ta" : "Sa";
         switch (b.kind) {
-            case 0:
-                return fmt("%s coque : %lld/%d. À 0, le navire coule.", whose, static_cast<long long>(ship.coque),
-                           GameState::COQUE_MAX);
-            case 1:
-                return fmt("%s équipage : %lld marins. +1 aux cartes par 10 marins ; à 0, un tour perdu au port.",
-                           mine ? "Ton" : "Son", static_cast<long long>(ship.moral));
-            default:
-                return fmt("%s cale : %lld or (50 au plus). Qui garde 50 or jusqu'à son tour suivant gagne.", whose,
-                           static_cast<long long>(ship.gold));
+        case 0:
+            return fmt("%s coque : %lld/%d. À 0, le navire coule.", whose, static_cast<long long>(ship.coque),
+                       GameState::COQUE_MAX);
+        case 1:
+            return fmt("%s équipage : %lld marins. +1 aux cartes par 10 marins ; à 0, un tour perdu au port.",
+                       mine ? "Ton" : "Son", static_cast<long long>(ship.moral));
+        default:
+            return fmt("%s cale : %lld or (50 au plus). Qui garde 50 or jusqu'à son tour suivant gagne.", whose,
+                       static_cast<long long>(ship.gold));
         }
     }
     return {};
@@ -163,15 +166,16 @@ std::string Main::_turn_tip() const {
     if (!shown) return {};
     const long long turn = static_cast<long long>(shown->clock / 2 + 1);
     if (shown->winner >= 0) return fmt("Tour %lld : la partie est finie.", turn);
-    if (hotseat) return fmt("Tour %lld : au joueur %s de jouer.", turn, shown->current == 0 ? "de gauche" : "de droite");
+    if (hotseat)
+        return fmt("Tour %lld : au joueur %s de jouer.", turn, shown->current == 0 ? "de gauche" : "de droite");
     std::string out = shown->current == me ? fmt("Tour %lld : à toi. Joue une carte, ou passe.", turn)
                                            : fmt("Tour %lld : l'ennemi joue.", turn);
     if (game_kind == GameKind::histoire && settings.story_st && !settings.story_st->finished()) {
         const StoryState& st = *settings.story_st;
         const StoryChapter ch = Story::view(st, st.chapter);
         const std::string stakes = Story::stakes(st, st.chapter);
-        out += fmt(" Chapitre %lld, %.*s.%s%s", static_cast<long long>(st.chapter + 1), static_cast<int>(ch.title.size()),
-                   ch.title.data(), stakes.empty() ? "" : " ", stakes.c_str());
+        out += fmt(" Chapitre %lld, %.*s.%s%s", static_cast<long long>(st.chapter + 1),
+                   static_cast<int>(ch.title.size()), ch.title.data(), stakes.empty() ? "" : " ", stakes.c_str());
     }
     return out;
 }
@@ -192,17 +196,20 @@ std::string Main::_tri_tip() const {
             continue;
         const std::string_view beaten = Cards::FAMILIES[static_cast<size_t>(Cards::BEATS[static_cast<size_t>(f)])];
         const std::string_view hint = Cards::FAMILY_HINTS[static_cast<size_t>(f)];
-        std::string out = fmt("%s : %.*s Bat %.*s.", upper(Cards::FAMILIES[static_cast<size_t>(f)]).c_str(),
-                              static_cast<int>(hint.size()), hint.data(), static_cast<int>(beaten.size()), beaten.data());
+        std::string out =
+            fmt("%s : %.*s Bat %.*s.", upper(Cards::FAMILIES[static_cast<size_t>(f)]).c_str(),
+                static_cast<int>(hint.size()), hint.data(), static_cast<int>(beaten.size()), beaten.data());
         if (foe_last >= 0 && foe_last < 3) {
             if (f == foe_last) {
                 const std::string_view last = card_name(foe.last_card);
-                out += last.empty() ? std::string(" L'ennemi vient d'en jouer.")
-                                    : fmt(" L'ennemi vient de jouer « %.*s ».", static_cast<int>(last.size()), last.data());
+                out += last.empty()
+                           ? std::string(" L'ennemi vient d'en jouer.")
+                           : fmt(" L'ennemi vient de jouer « %.*s ».", static_cast<int>(last.size()), last.data());
             }
             if (f == Cards::counter_of(foe_last)) {
                 const std::string_view name = Cards::FAMILIES[static_cast<size_t>(f)];
-                out += fmt(" Joue %.*s ce tour : +%d à ta carte.", static_cast<int>(name.size()), name.data(), Cards::BONUS);
+                out += fmt(" Joue %.*s ce tour : +%d à ta carte.", static_cast<int>(name.size()), name.data(),
+                           Cards::BONUS);
             }
         }
         return out;
@@ -278,8 +285,9 @@ std::string Main::_band_tip() const {
         return fmt("ÉQUIPAGE : +1 à %s cartes par 10 marins. À 5 ou moins, en danger ; à 0, un tour perdu au port.",
                    side == me ? "tes" : "ses");
     if (ly >= 36 && ly < 46) {
-        if (side == me) return fmt("OR : paie les cartes, +%d par tour. Garde 50 or jusqu'à ton tour suivant pour gagner.",
-                                   GameState::INCOME);
+        if (side == me)
+            return fmt("OR : paie les cartes, +%d par tour. Garde 50 or jusqu'à ton tour suivant pour gagner.",
+                       GameState::INCOME);
         return fmt("OR : paie ses cartes, +%d par tour. S'il garde 50 or jusqu'à son tour suivant, il gagne.",
                    GameState::INCOME);
     }

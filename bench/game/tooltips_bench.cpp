@@ -60,14 +60,28 @@ void BM_TooltipFrames(benchmark::State& state) {
     m._reset_view(std::move(g));
     m.stage.enemy_card = "mortier";
     static constexpr std::array<std::pair<double, double>, 16> SPOTS = {{
-        {50, 10}, {50, 18}, {50, 30}, {50, 42}, {30, 56}, {112, 56}, {480, 30}, {320, 10},
-        {320, 32}, {333, 47}, {240, 26}, {396, 42}, {320, 120}, {170, 196}, {470, 196}, {100, 150},
+        {50, 10},
+        {50, 18},
+        {50, 30},
+        {50, 42},
+        {30, 56},
+        {112, 56},
+        {480, 30},
+        {320, 10},
+        {320, 32},
+        {333, 47},
+        {240, 26},
+        {396, 42},
+        {320, 120},
+        {170, 196},
+        {470, 196},
+        {100, 150},
     }};
     size_t k = 0;
     const auto frame = [&] {
         // Range 1: the same frame with the mouse resting where nothing explains itself.
         // Range 2: resting on the pass button's tooltip.
-        const auto spot = state.range(0) == 1 ? std::pair{210.0, 75.0}
+        const auto spot = state.range(0) == 1   ? std::pair{210.0, 75.0}
                           : state.range(0) == 2 ? std::pair{240.0, 26.0}
                                                 : SPOTS[k % SPOTS.size()];
         host.mx = spot.first;

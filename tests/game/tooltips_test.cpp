@@ -85,7 +85,8 @@ TEST_F(Tips, EachHoveredPlaceSaysItsOwnText) {
         {4 + 150, 10, "Ta frégate. Batterie : ses cartes Canons coûtent 1 or de moins."},
         // The HUD buttons.
         {240, 26,
-         "Passer : +1 or (sauf à 50), sans montrer de famille, donc pas de contre pour l'ennemi. Deux clics, ou P deux fois."},
+         "Passer : +1 or (sauf à 50), sans montrer de famille, donc pas de contre pour l'ennemi. Deux clics, ou P deux "
+         "fois."},
         {240, 42, "Conseil : la meilleure carte brille ; Entrée pour la jouer. (H)"},
         {396, 26, "Les règles et toutes les cartes. La partie s'arrête pendant ce temps."},
         {396, 42, "Pause : son, vitesse des animations, abandon. (Échap)"},
@@ -94,8 +95,7 @@ TEST_F(Tips, EachHoveredPlaceSaysItsOwnText) {
         {320, 32, "CANONS : frappe la coque ennemie (les gros coups coûtent cher). Bat Équipage."},
         {297, 31, "CANONS : frappe la coque ennemie (les gros coups coûtent cher). Bat Équipage."},
         {270, 66, "AVENTURE : répare ta coque, ou remplis ta cale. Bat Canons."},
-        {333, 47,
-         "Canons bat Équipage : une carte Canons jouée juste après une carte Équipage ennemie a +2."},
+        {333, 47, "Canons bat Équipage : une carte Canons jouée juste après une carte Équipage ennemie a +2."},
         {320, 56, ""},
         // The turn line.
         {320, 10, "Tour 1 : à toi. Joue une carte, ou passe."},
@@ -118,7 +118,8 @@ TEST_F(Tips, BadgesAndFlagsOfTheSceneSpeakOfTheirShip) {
         at(b.r.x + b.r.w / 2, b.r.y + b.r.h / 2);
         const bool mine = b.side == 0;
         std::string want;
-        if (b.kind == 0) want = std::string(mine ? "Ta" : "Sa") + " coque : " + (mine ? "24" : "30") + "/30. À 0, le navire coule.";
+        if (b.kind == 0)
+            want = std::string(mine ? "Ta" : "Sa") + " coque : " + (mine ? "24" : "30") + "/30. À 0, le navire coule.";
         if (b.kind == 1)
             want = std::string(mine ? "Ton" : "Son") + " équipage : " + std::to_string(m.shown->ship(b.side).moral) +
                    " marins. +1 aux cartes par 10 marins ; à 0, un tour perdu au port.";
@@ -185,12 +186,12 @@ TEST_F(Tips, PlacementStaysOnScreenAndDodgesTheEnemyCard) {
         double want_x, want_y;
     };
     const Case cases[] = {
-        {10, 18, false, 4, 95},      // clamped at the left
-        {630, 18, false, 426, 95},   // clamped at the right
-        {396, 26, false, 296, 95},   // under the pointer
-        {240, 26, true, 67, 95},     // would cover the enemy card: to its left
-        {396, 26, true, 363, 95},    // to its right
-        {320, 120, true, 365, 92},   // over the card itself: beside it
+        {10, 18, false, 4, 95},     // clamped at the left
+        {630, 18, false, 426, 95},  // clamped at the right
+        {396, 26, false, 296, 95},  // under the pointer
+        {240, 26, true, 67, 95},    // would cover the enemy card: to its left
+        {396, 26, true, 363, 95},   // to its right
+        {320, 120, true, 365, 92},  // over the card itself: beside it
     };
     for (const auto& c : cases) {
         m.stage.enemy_card = c.card ? "mortier" : "";
@@ -293,7 +294,8 @@ TEST_F(Tips, TheTurnAndFamiliesSpeakOfBothShipsInTheHotSeat) {
         const char* want;
     };
     const Case cases[] = {
-        {false, 0, 50, 10, "Tes familles jouées : Canons 2, Équipage 0, Aventure 1. L'ennemi s'en souvient pour te contrer."},
+        {false, 0, 50, 10,
+         "Tes familles jouées : Canons 2, Équipage 0, Aventure 1. L'ennemi s'en souvient pour te contrer."},
         {false, 0, 480, 10,
          "Familles jouées par le Requin : Canons 0, Équipage 3, Aventure 0. De quoi deviner la suivante."},
         {true, 0, 50, 10,
@@ -303,7 +305,8 @@ TEST_F(Tips, TheTurnAndFamiliesSpeakOfBothShipsInTheHotSeat) {
         {true, 1, 320, 10, "Tour 1 : au joueur de droite de jouer."},
         // The foe's last family and the one that counters it.
         {false, 0, 346, 62,
-         "ÉQUIPAGE : recrute des marins, fais tomber ceux de l'ennemi, ou pille son or. Bat Aventure. L'ennemi vient de "
+         "ÉQUIPAGE : recrute des marins, fais tomber ceux de l'ennemi, ou pille son or. Bat Aventure. L'ennemi vient "
+         "de "
          "jouer « Mortier »."},
         {false, 0, 320, 32,
          "CANONS : frappe la coque ennemie (les gros coups coûtent cher). Bat Équipage. Joue Canons ce tour : +2 à ta "
