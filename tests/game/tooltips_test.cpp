@@ -11,6 +11,7 @@
 #include "art/card_art.h"
 #include "fake_host.h"
 #include "game/main.h"
+#include "modes/campaign.h"
 
 namespace {
 
@@ -324,6 +325,36 @@ TEST_F(Tips, TheTurnAndFamiliesSpeakOfBothShipsInTheHotSeat) {
     both([](GameState& s) { s.winner = 0; });
     m.redraw();
     EXPECT_EQ(m._turn_tip(), "Tour 1 : la partie est finie.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tips, StoryAndDailyMatchesAddTheirLine) {
+    m.game_kind = GameKind::histoire;
+    m.settings.story_st = StoryState{};
+    const std::string turn = m._turn_tip();
+    const std::string head = "Tour 1 : à toi. Joue une carte, ou passe. Chapitre 1, ";
+    EXPECT_EQ(turn.rfind(head, 0), 0u) << turn;
+    EXPECT_GT(turn.size(), head.size() + 2) << turn;
+    m.settings.story_st->ending = "fin";  // a finished voyage says nothing more
+    EXPECT_EQ(m._turn_tip(), "Tour 1 : à toi. Joue une carte, ou passe.");
+
+    // A chébec under a rule of the day that sets the crew.
+    m.game_kind = GameKind::defi;
+    both([](GameState& s) { s.ship(1).type = T_CHEBEC; });
+    int64_t seed = 0;
+    while (seed < 400 && !Campaign::daily_rule(seed).moral) ++seed;
+    ASSERT_LT(seed, 400);
+    both([&](GameState& s) { s.seed = seed; });
+    const std::string want =
+        "Son chébec. Bel équipage : il part avec 10 marins au moins. Aujourd'hui, la règle du "
+        "jour l'emporte : " +
+        std::to_string(*Campaign::daily_rule(seed).moral) + " marins.";
+    EXPECT_EQ(m._trait_tip(1), want);
+    m.game_kind = GameKind::duel;
+    EXPECT_EQ(m._trait_tip(1), "Son chébec. Bel équipage : il part avec 10 marins au moins.");
 }
 
 }  // namespace
