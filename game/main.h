@@ -276,6 +276,44 @@ public:
     } match_end;
 
     // --- Match tooltips (game/tooltips.cpp) ---
+    // The buttons' tooltips, by button id.
+    struct ButtonTip {
+        std::string_view id, text;
+    };
+    static const std::array<ButtonTip, 4> BUTTON_TIPS;
+    // What a kept card of each family threatens, said to its target.
+    static const std::array<std::string_view, 3> POSTURES;
+    // Whether each ship type's name is feminine, for "Ta"/"Ton".
+    static constexpr std::array<bool, 4> TYPE_FEM = {false, true, true, false};
+    static constexpr double TIP_PANEL_W = 210, TIP_PANEL_WRAP = 200, TIP_PANEL_ALPHA = 0.94;
+    // Chooses the one panel tooltip of the frame and draws it.
+    void _panel_tip();
+    std::string _kept_tip() const;
+    std::string _scene_tip() const;
+    std::string _tri_tip() const;
+    std::string _turn_tip() const;
+    std::string _flag_tip(int side) const;
+    std::string _fams_tip(int side) const;
+    std::string _trait_tip(int side) const;
+    // The text of the top band (triangle, buttons, ship panel rows) at the mouse.
+    std::string _band_tip() const;
+    Rect _tri_label_rect(int f) const;
+    // Records the tooltip shown this frame.
+    void _tip_seen(const Rect& r, std::span<const std::string> lines);
+    // The panel tooltip's text and place as chosen for the mouse (empty text: none).
+    struct TipChoice {
+        std::string text;
+        Vec2 at{0, 0};
+        size_t lines = 0;
+    };
+    TipChoice _choose_tip();
+    struct Tips {
+        Rect tip_rect{0, 0, 0, 0};
+        std::string tip_text;
+        // The last text wrapped, kept while the mouse rests on it.
+        std::string wrapped_for;
+        std::vector<std::string> wrapped;
+    } tips;
 
     // --- End-of-match panel (game/end_panel.cpp) ---
 

@@ -145,6 +145,7 @@ void Main::_draw_match() {
             if (curtain) return;
             if (!paused) {
                 _draw_card_tip();
+                _panel_tip();
                 _draw_message();
             } else {
                 // Only the pause board's buttons react.
