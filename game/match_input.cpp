@@ -31,13 +31,6 @@ bool is_confirm(Key k) { return k == Key::enter || k == Key::kp_enter || k == Ke
 
 std::string quoted(CardId id) { return "« " + std::string(Cards::rec(id).name) + " »"; }
 
-// What passing brings now, as the pass explanation words it.
-std::string pass_text(const GameState& st, int side) {
-    const int64_t gain = st.pass_gain(side);
-    if (gain > 0) return "+" + std::to_string(gain) + " or";
-    return "tu gardes tes " + std::to_string(GameState::GOLD_WIN) + " or";
-}
-
 }  // namespace
 
 bool Main::_can_act() const {
@@ -98,7 +91,7 @@ void Main::_key(const KeyEvent& k) {
             _pass_click();
             return;
         case Key::h:
-            // The advice answers here once it lands.
+            _advice();
             return;
         default:
             break;
@@ -151,9 +144,10 @@ void Main::_match_button(std::string_view id) {
             paused = !paused;
             if (paused) shell.mouse_active = false;
         }
+    } else if (id == "conseil") {
+        _advice();
     }
-    // "conseil" (the advice) and "aide" (the rules pages) answer here once
-    // they land.
+    // "aide" (the rules pages) answers here once those pages land.
 }
 
 int Main::_card_under(Vec2 p) const {
@@ -207,7 +201,7 @@ void Main::_pass_click() {
         return;
     }
     hand.pass_armed = true;
-    _say("Passer : " + pass_text(*g, me) +
+    _say("Passer : " + _pass_txt() +
              ", et l'ennemi ne voit aucune famille (pas de contre). Clique encore pour passer.",
          SAY_ASK, 5);
 }

@@ -408,3 +408,26 @@ TEST_F(MatchInput, AWholeDuelAgainstTheComputerByClicksAndKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// H and the "Conseil" button both ask the computer's advice: a card is
+// framed or the pass is advised, and the advice is said.
+TEST_F(MatchInput, HAndTheAdviceButtonAskTheAdvice) {
+    for (const bool by_key : {true, false}) {
+        m.hand.advice_card = -1;
+        m.hand.advice_pass = false;
+        m.line.message.clear();
+        if (by_key) {
+            m.key_down(key(Key::h));
+        } else {
+            const Rect r = button("conseil");
+            press({r.x + r.w / 2, r.y + r.h / 2});
+        }
+        EXPECT_TRUE(m.hand.advice_card >= 0 || m.hand.advice_pass) << by_key;
+        EXPECT_EQ(m.line.message.rfind("Conseil", 0), 0u) << m.line.message;
+        EXPECT_EQ(played(), "-") << "advice plays nothing by itself";
+    }
+}
+
+}  // namespace
