@@ -278,14 +278,42 @@ TEST_F(EndPanel, HoverSetsTheFooterIds) {
     EXPECT_EQ(m.endp.hover_id, "fin_or");
 }
 
-TEST_F(EndPanel, HeadlineTexts) {
+TEST_F(EndPanel, ParchmentFillsThePanelsRectangleOnly) {
     finish(0, "coule", {entry(-1, 30, 30, 0, 0, 0)});
     draw();
-    const Rgba8 win = px(320, 70);  // inside the headline's band
-    (void)win;
-    // Pixels: the parchment fills the panel's rectangle and nothing beyond it.
-    const Rgba8 in = px(135, 250), out = px(127, 250);
-    EXPECT_GT(in.r + in.g + in.b, out.r + out.g + out.b + 30);
+    struct Probe {
+        int x, y;
+        bool in;
+    };
+    const Probe probes[] = {{135, 250, true}, {127, 250, false}, {505, 60, true}, {513, 60, false}, {300, 255, true}, {300, 261, false}};
+    const Rgba8 ref = px(135, 250);
+    for (const auto& p : probes) {
+        const Rgba8 q = px(p.x, p.y);
+        EXPECT_EQ(q == ref, p.in) << p.x << "," << p.y;
+    }
+}
+
+// Each line below the table needs room: with a feat announced the duel
+// record no longer fits over the bottom lines of the small panel (the feat
+// stands in green where the record stood in ink).
+TEST_F(EndPanel, DuelRecordLineIsLeftOutWhenTheColumnIsFull) {
+    m.settings.duel_rec[1] = {3, 2};
+    m.ai_level = 1;
+    auto inked = [&] {
+        int n = 0;
+        for (int y = 183; y < 193; ++y)
+            for (int x = 156; x < 400; ++x) {
+                const Rgba8 p = px(x, y);
+                if (p.r > 180 && p.g > 180) ++n;
+            }
+        return n;
+    };
+    finish(0, "coule", {entry(-1, 30, 30, 0, 0, 0)});
+    draw();
+    EXPECT_GT(inked(), 20);
+    m.endp.feats = {Feats::ids()[0]};
+    draw();
+    EXPECT_EQ(inked(), 0);
 }
 
 // Developers set FULGADES_END_SHOT to a folder to see the panel.
