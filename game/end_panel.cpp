@@ -11,6 +11,7 @@
 #include "game/main.h"
 #include "modes/campaign.h"
 #include "modes/feats.h"
+#include "rules/cards.h"
 
 namespace {
 
@@ -285,10 +286,18 @@ void Main::_draw_end() {
     const std::string who(g->ship(g->end_reason == "butin" ? win_side : lose_side).name.view());
     _txt_c(cx, r.y + 52, fmt(end_text, who.c_str()), INK);
 
-    // 4.-7. The figures: the heads follow the local player's side, in the
-    // same colours as its graph line.
-    const double tx = r.x + 26;
+    // 4. The campaign keeps the left of the column for its foe.
+    const double tx = game_kind == GameKind::campagne ? r.x + 140 : r.x + 26;
     double y = r.y + 70;
+    // 5.
+    if (game_kind == GameKind::campagne && win_side == me && !settings.camp_offer.empty()) {
+        _draw_reward(tx, y - 4, r);
+        const std::string feats = _feats_line(right - tx - 8);
+        if (!feats.empty()) _txt({tx, y + (settings.camp_picked.empty() ? 152.0 : 138.0)}, feats, GOOD);
+        return;
+    }
+    // 6.-7. The figures: the heads follow the local player's side, in the
+    // same colours as its graph line.
     const int mine = me & 1;
     for (int col = 0; col < 2; ++col) {
         std::string_view name;
@@ -381,4 +390,48 @@ void Main::_draw_end() {
         _btn({cx - 110, by, 100, 18}, "Rejouer", "rejouer");
         _btn({cx + 10, by, 100, 18}, "Menu", "menu");
     }
+}
+
+void Main::_draw_reward(double x, double y, const Rect& r) {
+    Canvas& c = screen.canvas();
+    const int64_t hull = settings.camp_coque;
+    const bool hurt = hull < 30;
+    const std::string& picked = settings.camp_picked;
+    // 1.
+    _txt({x, y + 4}, "Ta récompense : une carte de plus dans ton paquet,", INK);
+    _txt({x, y + 14},
+         fmt(hurt ? "ou ta coque réparée. Au port : coque à %lld/%d." : "pour toute la campagne. Au port : coque à %lld/%d.",
+             static_cast<long long>(hull), 30),
+         INK);
+    // 2. The three cards; the chosen one framed in gold.
+    const size_t n = std::min<size_t>(3, settings.camp_offer.size());
+    for (size_t k = 0; k < n; ++k) {
+        const CardId id = Cards::id_of(settings.camp_offer[k]);
+        const Vec2 p{x + 78.0 * static_cast<double>(k), y + 20};
+        const bool chosen = picked == settings.camp_offer[k];
+        if (chosen) Pal::frame(c, {p.x - 2, p.y - 2, CardArt::W + 4.0, CardArt::H + 4.0}, Pal::GOLD);
+        CardArt::draw_card(c, p, id, picked.empty() || chosen ? CardState::ok : CardState::poor, t);
+        if (picked.empty()) {
+            const std::string bid = fmt("prendre_%d", static_cast<int>(k));
+            MatchScreen::Button b;
+            b.r = {p.x, p.y, static_cast<double>(CardArt::W), static_cast<double>(CardArt::H)};
+            b.id = bid;
+            scr.buttons.push_back(b);
+        }
+    }
+    const double by = r.y + r.h - 30, right = r.x + r.w;
+    if (picked.empty()) {
+        // 4.
+        for (size_t k = 0; k < n; ++k)
+            _btn({x + 78.0 * static_cast<double>(k) + 2, y + 116, 70, 14}, "Prendre", fmt("prendre_%d", static_cast<int>(k)));
+        if (hurt) _btn({r.x + 14, by, 110, 18}, "Réparer : 30/30", "reparer");
+        return;
+    }
+    // 5.
+    const std::string said = picked == "reparer"
+                                 ? std::string("Coque réparée : 30/30.")
+                                 : fmt("« %s » rejoint ton paquet.", std::string(Cards::rec(Cards::id_of(picked)).name).c_str());
+    _txt({x, y + 126}, said, GOOD);
+    _btn({right - 250, by, 110, 18}, "Escale suivante", "suivant");
+    _btn({right - 130, by, 110, 18}, "Carte marine", "carte");
 }

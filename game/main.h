@@ -200,6 +200,8 @@ public:
     // The panel, drawn last in the end screen, and its two graphs.
     void _draw_end();
     void _draw_game_story();
+    // The campaign's reward choice, its block's top-left at (x, y) in the panel r.
+    void _draw_reward(double x, double y, const Rect& r);
     // The line naming the feats just earned, or "".
     std::string _feats_line(double max_w = 280) const;
     // One piece of advice for a beaten player, or "".

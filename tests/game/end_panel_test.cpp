@@ -10,6 +10,7 @@
 #include "fake_host.h"
 #include "game/main.h"
 #include "modes/feats.h"
+#include "rules/cards.h"
 
 namespace {
 
@@ -314,6 +315,29 @@ TEST_F(EndPanel, DuelRecordLineIsLeftOutWhenTheColumnIsFull) {
     m.endp.feats = {Feats::ids()[0]};
     draw();
     EXPECT_EQ(inked(), 0);
+}
+
+TEST_F(EndPanel, CampaignRewardOffersCardsAndARepairOnlyWhenHurt) {
+    m.game_kind = GameKind::campagne;
+    m.settings.camp_offer = {std::string(Cards::CARDS[0].id), std::string(Cards::CARDS[1].id),
+                             std::string(Cards::CARDS[2].id)};
+    finish(0, "coule", {entry(-1, 30, 30, 0, 0, 0)});
+    for (const int64_t hull : {30, 20}) {
+        m.settings.camp_coque = static_cast<int>(hull);
+        draw();
+        for (int k = 0; k < 3; ++k) {
+            const std::string id = "prendre_" + std::to_string(k);
+            EXPECT_TRUE(has_button(id, {252.0 + 78 * k, 222, 70, 14})) << k;
+            EXPECT_TRUE(has_button(id, {250.0 + 78 * k, 126, 78, 92})) << k;
+        }
+        EXPECT_EQ(has_button("reparer", {124, 262, 110, 18}), hull < 30) << hull;
+        EXPECT_FALSE(has_button("menu", {384, 262, 96, 18}));
+    }
+    m.settings.camp_picked = m.settings.camp_offer[1];
+    draw();
+    EXPECT_FALSE(has_button("prendre_0", {252, 222, 70, 14}));
+    EXPECT_TRUE(has_button("suivant", {280, 262, 110, 18}));
+    EXPECT_TRUE(has_button("carte", {400, 262, 110, 18}));
 }
 
 // Developers set FULGADES_END_SHOT to a folder to see the panel.
