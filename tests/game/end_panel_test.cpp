@@ -366,6 +366,17 @@ TEST_F(EndPanel, Picture) {
             std::fclose(f);
         }
     }
+    m.game_kind = GameKind::campagne;
+    m.me = 1;
+    m.settings.camp_coque = 18;
+    m.settings.camp_offer = {std::string(Cards::CARDS[3].id), std::string(Cards::CARDS[11].id),
+                             std::string(Cards::CARDS[20].id)};
+    m.shell.mouse = {340, 300};
+    m.redraw();
+    if (FILE* f = std::fopen((std::string(dir) + "/end_reward.rgba").c_str(), "wb")) {
+        std::fwrite(m.screen.pixels(), 1, static_cast<size_t>(Screen::W) * Screen::H * 4, f);
+        std::fclose(f);
+    }
 }
 
 }  // namespace
