@@ -333,6 +333,14 @@ void Main::_draw_end() {
         }
     }
 
+    // 8. The last stop won: the settled campaign counts every stop done.
+    if (game_kind == GameKind::campagne && win_side == me && settings.camp_done >= Campaign::count()) {
+        y += 14;
+        _txt({tx, y},
+             settings.camp_round >= 2 ? "Les tempêtes domptées : la mer est à toi !"
+                                      : "La mer est à toi ! Les tempêtes t'attendent.",
+             ACCENT);
+    }
     // 9. The day's record.
     if (game_kind == GameKind::defi) {
         y += 14;

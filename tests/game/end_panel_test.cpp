@@ -9,6 +9,7 @@
 #include "art/card_art.h"
 #include "fake_host.h"
 #include "game/main.h"
+#include "modes/campaign.h"
 #include "modes/feats.h"
 #include "rules/cards.h"
 
@@ -227,6 +228,12 @@ TEST_F(EndPanel, HeadsFollowTheLocalSide) {
         EXPECT_EQ(blue_at(left_col), side == 0) << side;
         EXPECT_EQ(blue_at(right_col), side == 1) << side;
     }
+    // In hot seat "Gauche" is blue and "Droite" red, as the graphs draw them.
+    m.hotseat = true;
+    m.me = 1;
+    draw();
+    EXPECT_TRUE(blue_at(130 + 26 + 136));
+    EXPECT_FALSE(blue_at(130 + 26 + 186));
 }
 
 TEST_F(EndPanel, FiguresCountUpRowAfterRow) {
@@ -338,6 +345,21 @@ TEST_F(EndPanel, CampaignRewardOffersCardsAndARepairOnlyWhenHurt) {
     EXPECT_FALSE(has_button("prendre_0", {252, 222, 70, 14}));
     EXPECT_TRUE(has_button("suivant", {280, 262, 110, 18}));
     EXPECT_TRUE(has_button("carte", {400, 262, 110, 18}));
+}
+
+// After the last stop there is no next one: "Revanche" takes its place.
+TEST_F(EndPanel, LastCampaignStopOffersARematch) {
+    m.game_kind = GameKind::campagne;
+    finish(0, "coule", {entry(-1, 30, 30, 0, 0, 0)});
+    m.settings.camp_done = Campaign::count() - 1;
+    draw();
+    EXPECT_TRUE(has_button("suivant", {160, 228, 96, 18}));
+    m.settings.camp_done = Campaign::count();
+    m.settings.camp_round = 2;
+    draw();
+    EXPECT_TRUE(has_button("rejouer", {160, 228, 96, 18}));
+    EXPECT_TRUE(has_button("carte", {272, 228, 96, 18}));
+    EXPECT_TRUE(has_button("menu", {384, 228, 96, 18}));
 }
 
 // Developers set FULGADES_END_SHOT to a folder to see the panel.
