@@ -72,10 +72,21 @@ std::string of_ship(std::string_view name) {
     return "de " + s;
 }
 
-std::string fmt(const char* f, auto... a) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, f, a...);
-    return buf;
+// A formatted line on the stack: the panel is drawn in every frame without
+// touching the heap.
+struct Line {
+    std::array<char, 256> s{};
+    size_t n = 0;
+    std::string_view view() const { return {s.data(), n}; }
+    operator std::string_view() const { return view(); }  // NOLINT: passed straight to the text routines
+    operator std::string() const { return std::string(view()); }  // NOLINT
+};
+
+Line fmt(const char* f, auto... a) {
+    Line l;
+    const int n = std::snprintf(l.s.data(), l.s.size(), f, a...);
+    l.n = n < 0 ? 0 : std::min(static_cast<size_t>(n), l.s.size() - 1);
+    return l;
 }
 
 }  // namespace
@@ -138,7 +149,7 @@ std::string Main::_feats_line(double max_w) const {
         if (!names.empty()) names += ", ";
         names += Feats::name_of(id);
     }
-    std::string s = fmt(endp.feats.size() == 1 ? "Haut fait : %s !" : "Hauts faits : %s !", names.c_str());
+    std::string s(fmt(endp.feats.size() == 1 ? "Haut fait : %s !" : "Hauts faits : %s !", names.c_str()).view());
     if (CardArt::text_w(s) > max_w) s = fmt("%d nouveaux hauts faits ! Vois-les au menu.", static_cast<int>(endp.feats.size()));
     return s;
 }
@@ -256,8 +267,9 @@ void Main::_draw_end() {
     MenuArt::parchment(c, r);
 
     // 2. The headline; a victory's letters bob one after the other.
-    const std::string head = hotseat ? fmt("VICTOIRE DE %s", win_side == 0 ? "GAUCHE" : "DROITE")
-                                     : std::string(won ? "VICTOIRE !" : "DÉFAITE");
+    const Line head_line = hotseat ? fmt("VICTOIRE DE %s", win_side == 0 ? "GAUCHE" : "DROITE")
+                                   : fmt("%s", won ? "VICTOIRE !" : "DÉFAITE");
+    const std::string_view head = head_line.view();
     const Color hc = won ? GOOD : BAD;
     if (!won) {
         _txt_c(cx, r.y + 26, head, hc, 22);
@@ -271,8 +283,7 @@ void Main::_draw_end() {
             else if (b >= 0xe0) len = 3;
             else if (b >= 0xc0) len = 2;
             const double lift = std::round(std::max(0.0, std::sin(4 * t - 0.55 * static_cast<double>(letter))) * 2);
-            _txt({left + CardArt::text_w(std::string_view(head).substr(0, i), 22), r.y + 26 - lift},
-                 std::string_view(head).substr(i, len), hc, 22);
+            _txt({left + CardArt::text_w(head.substr(0, i), 22), r.y + 26 - lift}, head.substr(i, len), hc, 22);
             i += len;
             ++letter;
         }
@@ -283,8 +294,9 @@ void Main::_draw_end() {
     const char* end_text = g->end_reason == "coule"   ? "%s sombre par le fond."
                            : g->end_reason == "butin" ? "%s emporte le butin : 50 or."
                                                       : "%s est vaincu.";
-    const std::string who(g->ship(g->end_reason == "butin" ? win_side : lose_side).name.view());
-    _txt_c(cx, r.y + 52, fmt(end_text, who.c_str()), INK);
+    const std::string_view nm = g->ship(g->end_reason == "butin" ? win_side : lose_side).name.view();
+    const Line who = fmt("%.*s", static_cast<int>(nm.size()), nm.data());
+    _txt_c(cx, r.y + 52, fmt(end_text, who.s.data()), INK);
 
     // 4. The campaign keeps the left of the column for its foe.
     const double tx = game_kind == GameKind::campagne ? r.x + 140 : r.x + 26;
@@ -325,7 +337,10 @@ void Main::_draw_end() {
                 const auto v = static_cast<long long>(std::round(static_cast<double>(stat_of(g->stats[s], i)) * u));
                 _txt({tx + 142 + 54 * s, y}, fmt("%lld", v), INK);
             }
-            if (hot) endp.hover_id = "fin_" + std::string(ROWS[i].key);
+            if (hot) {
+                endp.hover_id = "fin_";
+                endp.hover_id += ROWS[i].key;
+            }
         } else {
             _txt({tx, y}, "Tours", INK);
             _txt({tx + 142, y}, fmt("%lld", static_cast<long long>(g->clock / 2 + 1)), INK);
@@ -346,9 +361,9 @@ void Main::_draw_end() {
         y += 14;
         const auto it = settings.defi_best.find(g->seed);
         const int best = it == settings.defi_best.end() ? 0 : it->second;
-        std::string s = endp.record ? fmt("Nouveau record du jour : %d tours !", best)
-                        : best > 0  ? fmt("Record du jour : %d tours. Rejoue pour le battre.", best)
-                                    : std::string("Pas encore gagné aujourd'hui : rejoue pour le prendre !");
+        const Line s = endp.record ? fmt("Nouveau record du jour : %d tours !", best)
+                       : best > 0  ? fmt("Record du jour : %d tours. Rejoue pour le battre.", best)
+                                   : fmt("Pas encore gagné aujourd'hui : rejoue pour le prendre !");
         _txt({tx, y}, s, ACCENT);
         if (endp.streak >= 2) {
             y += 14;
@@ -356,7 +371,16 @@ void Main::_draw_end() {
         }
     }
     // 10.
-    const std::string feats = _feats_line(right - tx - 8);
+    const std::array<int64_t, 7> key{static_cast<int64_t>(match_gen), g->winner, me, hotseat, static_cast<int64_t>(endp.feats.size()),
+                                     static_cast<int64_t>(_end_hist().size()), static_cast<int64_t>(game_kind)};
+    if (key != endp.key) {
+        // What the ended match says does not change while the panel shows.
+        endp.key = key;
+        endp.feats_line = _feats_line(right - tx - 8);
+        endp.turning = _turning_point();
+        endp.lesson = _lesson();
+    }
+    const std::string& feats = endp.feats_line;
     if (!feats.empty()) {
         y += 14;
         _txt({tx, y}, feats, GOOD);
@@ -367,7 +391,7 @@ void Main::_draw_end() {
         if (d.played >= 1 && y + 28 <= by - 14) {
             y += 14;
             _txt({tx, y},
-                 fmt("Contre %s : %lld victoire%s en %lld duel%s.", std::string(LEVELS[static_cast<size_t>(ai_level)]).c_str(),
+                 fmt("Contre %s : %lld victoire%s en %lld duel%s.", LEVELS[static_cast<size_t>(ai_level)].data(),
                      static_cast<long long>(d.won), d.won > 1 ? "s" : "", static_cast<long long>(d.played),
                      d.played > 1 ? "s" : ""),
                  INK.at_alpha(0.85));
@@ -376,12 +400,12 @@ void Main::_draw_end() {
     // 12. From the bottom up; what would run into the lines above or out of
     // the parchment is left out.
     double ly = by - 10;
-    const std::string tp = _turning_point();
+    const std::string& tp = endp.turning;
     if (!tp.empty() && y + 14 <= by - 14 && CardArt::text_w(tp) <= right - tx - 8) {
         _txt({tx, ly}, tp, INK.at_alpha(0.85));
         ly -= 13;
     }
-    const std::string ls = _lesson();
+    const std::string& ls = endp.lesson;
     if (!ls.empty() && y + 14 <= ly && CardArt::text_w(ls) <= right - tx - 8) _txt({tx, ly}, ls, LESSON);
 
     // 13.
@@ -420,7 +444,7 @@ void Main::_draw_reward(double x, double y, const Rect& r) {
         if (chosen) Pal::frame(c, {p.x - 2, p.y - 2, CardArt::W + 4.0, CardArt::H + 4.0}, Pal::GOLD);
         CardArt::draw_card(c, p, id, picked.empty() || chosen ? CardState::ok : CardState::poor, t);
         if (picked.empty()) {
-            const std::string bid = fmt("prendre_%d", static_cast<int>(k));
+            const Line bid = fmt("prendre_%d", static_cast<int>(k));
             MatchScreen::Button b;
             b.r = {p.x, p.y, static_cast<double>(CardArt::W), static_cast<double>(CardArt::H)};
             b.id = bid;
@@ -436,9 +460,9 @@ void Main::_draw_reward(double x, double y, const Rect& r) {
         return;
     }
     // 5.
-    const std::string said = picked == "reparer"
-                                 ? std::string("Coque réparée : 30/30.")
-                                 : fmt("« %s » rejoint ton paquet.", std::string(Cards::rec(Cards::id_of(picked)).name).c_str());
+    const std::string_view card = Cards::rec(Cards::id_of(picked)).name;
+    const Line said = picked == "reparer" ? fmt("Coque réparée : 30/30.")
+                                          : fmt("« %.*s » rejoint ton paquet.", static_cast<int>(card.size()), card.data());
     _txt({x, y + 126}, said, GOOD);
     _btn({right - 250, by, 110, 18}, "Escale suivante", "suivant");
     _btn({right - 130, by, 110, 18}, "Carte marine", "carte");

@@ -226,6 +226,9 @@ public:
         std::vector<std::string> feats;  // the feats this match earned
         int64_t streak = 0;        // won days in a row
         std::string hover_id;      // what the mouse is over, for the footer
+        // The lines of the ended match, with what they were made from.
+        std::array<int64_t, 7> key{-1, -1, -1, -1, -1, -1, -1};
+        std::string feats_line, turning, lesson;
     } endp;
 
     // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
