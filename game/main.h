@@ -316,6 +316,41 @@ public:
     } tips;
 
     // --- End-of-match panel (game/end_panel.cpp) ---
+    // The panel's rectangle; the HUD leaves out what would meet it.
+    Rect _end_rect() const;
+    // The panel, drawn last in the end screen, and its two graphs.
+    void _draw_end();
+    void _draw_game_story();
+    // The campaign's reward choice, its block's top-left at (x, y) in the panel r.
+    void _draw_reward(double x, double y, const Rect& r);
+    // The line naming the feats just earned, or "".
+    std::string _feats_line(double max_w = 280) const;
+    // One piece of advice for a beaten player, or "".
+    std::string _lesson() const;
+    // The decisive turn in one line, or "".
+    std::string _turning_point() const;
+    static int64_t _hist_turn(std::span<const int64_t> e);
+    bool _reward_pending() const;
+    int64_t _camp_crew_min() const;
+    // The match's history as the panel reads it: the rules' entries, with a
+    // turn ended heading for port kept even when no value moved.
+    const std::vector<HistEntry>& _end_hist() const;
+    // Called after every staged action: brings that history up to date.
+    void _end_note();
+    struct EndPanel {
+        uint64_t gen = 0;          // the match the history belongs to
+        size_t rules_n = 0;        // the rules' entries already taken
+        std::array<int64_t, 2> turns{};
+        std::vector<HistEntry> hist;
+        std::optional<double> t0;  // when the panel first showed
+        bool record = false;       // this match set the day's record
+        std::vector<std::string> feats;  // the feats this match earned
+        int64_t streak = 0;        // won days in a row
+        std::string hover_id;      // what the mouse is over, for the footer
+        // The lines of the ended match, with what they were made from.
+        std::array<int64_t, 7> key{-1, -1, -1, -1, -1, -1, -1};
+        std::string feats_line, turning, lesson;
+    } endp;
 
     // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
     void _execute(int side, const ActionRecord& a);

@@ -153,7 +153,7 @@ void Main::_draw_match() {
                 scr.tip_buttons.clear();
             }
             break;
-        case Mode::end: _draw_hud(); break;
+        case Mode::end: _draw_hud(); _draw_end(); break;
         default: break;
     }
     c.set_transform(none);

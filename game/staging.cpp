@@ -331,6 +331,7 @@ void Main::_show_state(const GameState& state, const std::vector<EventRecord>& e
 
 void Main::_after_action() {
     if (!g) return;
+    _end_note();
     // 1.
     stage.busy = false;
     // 2.
