@@ -24,10 +24,6 @@ bool meets(const Rect& a, const Rect& b) {
 
 bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
-// The end panel's place on the plain end of a match; what it covers of the
-// panels is not drawn.
-constexpr Rect END_PANEL{130, 52, 380, 206};
-
 constexpr Color TURN_INK = Color::rgb(0xffe9b0);
 constexpr Color BOX_LINE = Color::rgb(0x6b5a8e);
 constexpr Color BOX_FILL = Color::rgb(0x1a1229);
@@ -346,7 +342,7 @@ void Main::_ship_panel(int side) {
     }
 
     // 5. and 6.; in the end screen what its panel covers is left out.
-    const Rect hide = grown(END_PANEL, 1);
+    const Rect hide = grown(_end_rect(), 1);
     const bool ending = mode == Mode::end;
     const auto st = _shown_statuses(side);
     for (int k = 0; k < 6; ++k) {

@@ -184,6 +184,13 @@ public:
     void _on_net_joined();
     void _on_net_left(const std::string& reason);
 
+    // --- Starting a game (game/launch.cpp) ---
+    // A duel against the computer at the saved level, on a new sea.
+    void _launch_duel();
+    // The end panel's buttons and keys: the next duel.
+    void _end_click(const MouseButtonEvent& e);
+    void _end_key(const KeyEvent& k);
+
     // --- Match input (game/match_input.cpp) ---
     // Whether the local player may act now: its turn in a running match, with
     // nothing staged, pending or over the screen.

@@ -350,6 +350,12 @@ void Main::_badge(int side, int kind, Vec2 centre, std::span<const std::string_v
 
     const double w = 9 + 4 + CardArt::text_w(text) + 4;
     const Rect r{std::round(centre.x - w / 2), std::round(centre.y - 6), w, 13};
+    // At the end of a match the panel keeps a margin clear of badges.
+    if (mode == Mode::end) {
+        const Rect e = _end_rect();
+        const Rect g{e.x - 6, e.y - 6, e.w + 12, e.h + 12};
+        if (r.x < g.x + g.w && g.x < r.x + r.w && r.y < g.y + g.h && g.y < r.y + r.h) return;
+    }
 
     Color frame = col.darkened(0.25);
     const double flash = view.badge_flash[key];

@@ -23,7 +23,7 @@ const std::array<ScreenSeams, MODE_COUNT> Main::SCREENS = {{
     {},  // reseau: the network lobby, which takes typed text (menus/)
     {},  // hauts: the feats (menus/)
     {&Main::_play_update, nullptr, &Main::_play_key, &Main::_play_mouse, nullptr},  // play: the match, its pause board and hot-seat curtain (game/)
-    {},  // end: the end-of-match panel (game/)
+    {nullptr, nullptr, &Main::_end_key, &Main::_end_click, nullptr},  // end: the end-of-match panel (game/)
 }};
 
 void Main::_draw_scene() {

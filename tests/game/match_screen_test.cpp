@@ -471,3 +471,25 @@ TEST_F(MatchScreen, SameClocksSamePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// At the end of a match the badges give the end panel a margin of 6 pixels.
+TEST_F(MatchScreen, BadgesStayClearOfTheEndPanel) {
+    duel();
+    const auto near_panel = [&] {
+        const Rect e = m._end_rect();
+        int n = 0;
+        for (const auto& b : m.scr.badge_rects)
+            n += b.r.x < e.x + e.w + 6 && e.x - 6 < b.r.x + b.r.w && b.r.y < e.y + e.h + 6 && e.y - 6 < b.r.y + b.r.h;
+        return n;
+    };
+    m.mode = Mode::play;
+    m.redraw();
+    ASSERT_GT(near_panel(), 0) << "the ships' badges reach under the panel in a match";
+    m.mode = Mode::end;
+    m.redraw();
+    EXPECT_EQ(near_panel(), 0);
+}
+
+}  // namespace
