@@ -145,6 +145,10 @@ void Main::_game_over() {
     // 8.
     const Settled& s = _settle_game();
     match_end.end_info = {win, reason, s.record, s.feats};
+    // What the end panel writes under the figures.
+    endp.record = s.record;
+    endp.feats = s.feats;
+    endp.streak = game_kind == GameKind::defi ? Defi::streak(settings.defi_best, g->seed) : 0;
     // 9.
     const bool feats_earned = !s.feats.empty();
     if (feats_earned) _add_step(FEAT_CHEST_AT, [this] { _sfx("chest"); });

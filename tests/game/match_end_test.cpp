@@ -361,6 +361,7 @@ TEST_F(MatchEnd, TheDailyChallengeKeepsItsFewestTurns) {
         run_for(3.1);
         EXPECT_EQ(m->settings.defi_best[day], c.best_after) << c.what;
         EXPECT_EQ(m->match_end.end_info.record, c.record) << c.what;
+        EXPECT_EQ(m->endp.record, c.record) << c.what;
         EXPECT_EQ(Settings::load(host.data_folder()).defi_best[day], c.best_after) << c.what;
     }
 }
@@ -374,6 +375,7 @@ TEST_F(MatchEnd, NewFeatsAreStoredOnceAndRingTheChest) {
     EXPECT_EQ(m->settings.feats, first);
     run_to_panel();
     ASSERT_EQ(m->mode, Mode::end);
+    EXPECT_EQ(m->endp.feats, first) << "the panel names the feats this match earned";
     const double opened = elapsed;
     run_for(1.2);
     const auto chest =
