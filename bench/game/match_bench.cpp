@@ -64,6 +64,10 @@ void BM_MatchFrame(benchmark::State& st) {
     FakeHost host;
     Main m{host};
     busy_match(m);
+    // The mouse rests on the first card: it rises and its tooltip shows.
+    m.mouse_entered();
+    host.mx = 40;
+    host.my = 300;
     if (st.range(0) > 0) {
         const bool night = st.range(0) == 2;
         for (int64_t k = m.shown->clock; k < m.shown->clock + 200; ++k) {
@@ -89,8 +93,11 @@ void BM_MatchFrame(benchmark::State& st) {
             since = 1.2;
         }
         m.frame(1.0 / 60);
-        m.redraw();
+        // The hand of the side to play shows its faces, as after the helm
+        // is taken in hot seat.
         m.curtain = false;
+        m.me = m.g->current;
+        m.redraw();
         since -= 1.0 / 60;
     };
     // Warm up: hulls, harbours, the text's glyphs and every list's room.
