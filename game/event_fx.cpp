@@ -7,25 +7,13 @@
 
 #include "art/pal.h"
 #include "art/ship_art.h"
+#include "game/effect_make.h"
 #include "game/main.h"
 
 namespace {
 
-Vec2 add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-
-FxEffect timed(double delay, double dur, std::string_view sfx = {}) {
-    FxEffect e;
-    e.delay = delay;
-    e.dur = dur;
-    e.sfx = sfx;
-    return e;
-}
-
-void set_banner(Main& m, std::string text, double secs) {
-    m.stage.banner = std::move(text);
-    ++m.stage.banner_seq;
-    m.stage.banner_t = secs;
-}
+using effect_make::add;
+using effect_make::timed;
 
 constexpr Color rgb(uint32_t v) { return Color::rgb(v); }
 
@@ -226,12 +214,12 @@ void Main::_event_fx(const EventRecord& e, const GameState& old, const GameState
             }
             if (hotseat) {
                 std::snprintf(buf, sizeof buf, "%s rentre au port recruter : l'autre rejoue !", nw.ship(s).name.str().c_str());
-                set_banner(*this, buf, 3.0);
+                _banner(buf, 3.0);
             } else if (s == me) {
-                set_banner(*this, "Plus un marin : tu rentres au port recruter, ton tour est perdu", 3.0);
+                _banner("Plus un marin : tu rentres au port recruter, ton tour est perdu", 3.0);
             } else {
                 std::snprintf(buf, sizeof buf, "%s rentre au port recruter : tu rejoues !", nw.ship(s).name.str().c_str());
-                set_banner(*this, buf, 3.0);
+                _banner(buf, 3.0);
             }
             _sfx("bell");
             break;
@@ -243,13 +231,13 @@ void Main::_event_fx(const EventRecord& e, const GameState& old, const GameState
             break;
         case Ev::cap:
             say({0, -96}, "Cap sur le port !", Pal::GOLD, 0.2);
-            set_banner(*this, "Cap sur le port !", 2.2);
+            _banner("Cap sur le port !", 2.2);
             _sfx("bell");
             break;
         case Ev::hold:
-            if (hotseat) set_banner(*this, "Au port : au retour, un tour pour arrêter son butin", 3.0);
-            else if (s == me) set_banner(*this, "Il recrute : à son retour, il pourra encore t'arrêter !", 3.0);
-            else set_banner(*this, "Tu recrutes au port : à ton retour, arrête son butin !", 3.0);
+            if (hotseat) _banner("Au port : au retour, un tour pour arrêter son butin", 3.0);
+            else if (s == me) _banner("Il recrute : à son retour, il pourra encore t'arrêter !", 3.0);
+            else _banner("Tu recrutes au port : à ton retour, arrête son butin !", 3.0);
             break;
         case Ev::nets_hold: say({0, -70}, "Les filets tiennent !", rgb(0xe9dcb8), 0.2); break;
         case Ev::nets: say({0, -78}, "Filets tendus", rgb(0xbff0a0), 0.3); break;

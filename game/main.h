@@ -361,6 +361,9 @@ public:
 
     // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
     void _execute(int side, const ActionRecord& a);
+    // A new banner for `secs` seconds: every call is a new one, even with the
+    // same text, so its fade-in starts again.
+    void _banner(std::string text, double secs);
     // The ship frame on screen: x toward the bow, y up (negative) from the
     // water line, mirrored for side 1.
     Vec2 _origin(int side) const;
@@ -684,7 +687,6 @@ public:
         bool keep_mode = false, pass_armed = false, advice_pass = false, hand_gone = false;
         int advice_card = -1;
         double redeal_t = -10;
-        std::array<std::vector<int>, 2> kept_shown, kept_gone;
         // The redeal: the hand before the move, the index in it of the card
         // played (-1: none), and the kept cards that slide, as pairs of old
         // and new index one after the other.

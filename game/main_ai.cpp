@@ -29,9 +29,7 @@ void Main::_start_ai_turn() {
     }
     ai.ai_started = t;
     if (!demo && stage.banner_t <= 0.3 && !_texts_near_banner()) {
-        stage.banner = g->ship(side).name.str() + " réfléchit…";
-        ++stage.banner_seq;
-        stage.banner_t = 0.8;
+        _banner(g->ship(side).name.str() + " réfléchit…", 0.8);
     }
 }
 

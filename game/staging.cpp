@@ -10,6 +10,7 @@
 #include "art/pal.h"
 #include "art/sea_art.h"
 #include "art/ship_art.h"
+#include "game/effect_make.h"
 #include "game/main.h"
 #include "modes/story.h"
 
@@ -24,15 +25,8 @@ void ease(double& v, double target, double step) {
 // Round half away from zero, as the ship frame's placements do.
 double nearest(double v) { return std::round(v); }
 
-Vec2 add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-
-FxEffect timed(double delay, double dur, std::string_view sfx = {}) {
-    FxEffect e;
-    e.delay = delay;
-    e.dur = dur;
-    e.sfx = sfx;
-    return e;
-}
+using effect_make::add;
+using effect_make::timed;
 
 int64_t stat_of(const ShipRecord& sh, int k) { return k == 0 ? sh.coque : k == 1 ? sh.moral : sh.gold; }
 
@@ -206,9 +200,7 @@ void Main::_execute(int side, const ActionRecord& a) {
         const std::string name = g->ship(side).name.str();
         if (value > 0) std::snprintf(buf, sizeof buf, "%s passe : +%lld or", name.c_str(), static_cast<long long>(value));
         else std::snprintf(buf, sizeof buf, "%s passe", name.c_str());
-        stage.banner = buf;
-        ++stage.banner_seq;
-        stage.banner_t = 1.4;
+        _banner(buf, 1.4);
     } else if (play && theirs) {
         stage.enemy_card = Cards::key(id);
         stage.enemy_card_side = side;
@@ -340,9 +332,7 @@ void Main::_after_action() {
         if (!demo && !hotseat && !_net_game() && game_kind != GameKind::histoire) _settle_game();
         _add_step(3.0, [this] { _game_over(); });
         stage.busy = true;
-        stage.banner = std::string(GameState::end_title(g->end_reason));
-        ++stage.banner_seq;
-        stage.banner_t = 3.0;
+        _banner(std::string(GameState::end_title(g->end_reason)), 3.0);
         return;
     }
     // 3.
@@ -364,9 +354,7 @@ void Main::_after_action() {
     // 7.
     if (my_turn) {
         if (mutiny < 0 && cap < 0) {
-            stage.banner = "À toi !";
-            ++stage.banner_seq;
-            stage.banner_t = 1.2;
+            _banner("À toi !", 1.2);
         }
         _sfx("turn");
         _turn_hint();
@@ -807,4 +795,10 @@ int64_t Main::_lagged(int s, int k, int64_t v) const {
     const auto it = view.val_lag.find(s * 3 + k);
     if (it == view.val_lag.end() || it->second.second <= scene_t) return v;
     return static_cast<int64_t>(it->second.first);
+}
+
+void Main::_banner(std::string text, double secs) {
+    stage.banner = std::move(text);
+    ++stage.banner_seq;
+    stage.banner_t = secs;
 }

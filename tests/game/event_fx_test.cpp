@@ -12,15 +12,10 @@
 
 namespace {
 
-struct SoundLog final : FxSound {
-    std::vector<std::string> played;
-    void play(std::string_view name) override { played.emplace_back(name); }
-};
-
 struct EventFx : ::testing::Test {
     FakeHost host;
     Main m{host};
-    SoundLog sounds;
+    PlayedSounds sounds;
 
     void SetUp() override {
         m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };

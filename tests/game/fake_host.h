@@ -3,10 +3,13 @@
 // and mode the test reads and sets.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/host.h"
 #include "game/main.h"
@@ -99,6 +102,13 @@ inline void start_duel(Main& m, int64_t seed, int first, int level = 1) {
     m.ai_level = level;
     m._reset_view(GameState::new_game(seed, first, SetupRecord{}));
 }
+
+// The sounds the effects and the staging ask for, in order (set as `fx.sound`).
+struct PlayedSounds final : FxSound {
+    std::vector<std::string> played;
+    void play(std::string_view name) override { played.emplace_back(name); }
+    bool has(std::string_view name) const { return std::find(played.begin(), played.end(), name) != played.end(); }
+};
 
 // The moves the rules have accepted in the live match.
 inline int64_t moves_played(const Main& m) { return m.g ? m.g->turns_played[0] + m.g->turns_played[1] : 0; }

@@ -13,12 +13,6 @@
 
 namespace {
 
-struct SoundLog final : FxSound {
-    std::vector<std::string> played;
-    void play(std::string_view name) override { played.emplace_back(name); }
-    bool has(std::string_view name) const { return std::find(played.begin(), played.end(), name) != played.end(); }
-};
-
 const std::vector<std::string> HAND = {"chasse", "mortier", "rames", "gaffe", "seaux", "cale", "tir_pav", "double"};
 
 KeyEvent key(Key k, Key phys) { return KeyEvent{k, phys, false, false, false, false}; }
@@ -27,7 +21,7 @@ KeyEvent key(Key k) { return key(k, k); }
 struct MatchInput : ::testing::Test {
     FakeHost host;
     Main m{host};
-    SoundLog sounds;
+    PlayedSounds sounds;
 
     void SetUp() override {
         m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The sounds the effects and the staging ask for, in order.
-struct SoundLog final : FxSound {
-    std::vector<std::string> played;
-    void play(std::string_view name) override { played.emplace_back(name); }
-    bool has(std::string_view name) const { return std::find(played.begin(), played.end(), name) != played.end(); }
-};
-
 constexpr double DT = 0.01;
 
 // When, after the move began, each state was shown and the move ended.
@@ -31,7 +24,7 @@ struct Staged {
 struct Staging : ::testing::Test {
     FakeHost host;
     Main m{host};
-    SoundLog sounds;
+    PlayedSounds sounds;
 
     void SetUp() override {
         m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
