@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string_view>
 
@@ -134,6 +135,13 @@ std::pair<double, double> SdlHost::mouse_position() const {
 
 void SdlHost::set_clipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
+int64_t SdlHost::local_date() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (!localtime_r(&now, &tm)) return 20000101;
+    return int64_t{tm.tm_year + 1900} * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
 std::string SdlHost::clipboard() const {
     std::string out;
     if (char* text = SDL_GetClipboardText()) {
@@ -195,7 +203,7 @@ void SdlHost::present(const Main& main) {
 int SdlHost::run(Main& main) {
     main.start();
     // Until the menus land, the game opens on a duel against the computer.
-    main._launch_duel();
+    main._start_game();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool capped = !vsync_;

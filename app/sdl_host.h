@@ -44,6 +44,7 @@ public:
     std::filesystem::path data_folder() const override { return data_folder_; }
     void set_clipboard(const std::string& text) override;
     std::string clipboard() const override;
+    int64_t local_date() const override;
     void quit() override { quit_ = true; }
 
 private:

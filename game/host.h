@@ -107,6 +107,9 @@ public:
     virtual void set_clipboard(const std::string& text) = 0;
     virtual std::string clipboard() const = 0;
 
+    // Today's local date written as YYYYMMDD (the daily challenge's seed).
+    virtual int64_t local_date() const = 0;
+
     // Asks the host to end the program after the current frame.
     virtual void quit() = 0;
 };

@@ -1,40 +1,45 @@
-// Starting a game. Until the menus land, the game opens straight on a duel
-// against the computer at the saved level, and the end panel's buttons set
-// sail for the next one.
+// Starting a game: each kind's seed, first side, setup and level, the common
+// launch step, the rematch, the hot-seat hand-over and the daily challenge.
 #include <algorithm>
 
 #include "audio/audio.h"
 #include "game/main.h"
 
-void Main::_launch_duel() {
+const std::array<std::string_view, 12> Main::MONTHS = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                                       "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+
+void Main::_launch(GameState ng, GameKind kind, int level) {
     demo = false;
-    game_kind = GameKind::duel;
+    game_kind = kind;
     mode = Mode::play;
     me = 0;
     hotseat = curtain = paused = false;
-    ai_level = std::clamp(settings.level, 0, 2);
-    // A new sea every time: the match's seed and first side come from the
-    // shell's own source, never from the match's.
-    const auto seed = static_cast<int64_t>(rand_src() % 1'000'000'000ull);
-    const int first = static_cast<int>(rand_src() & 1);
-    _reset_view(GameState::new_game(seed, first));
+    ai_level = std::clamp(level, 0, 2);
+    _reset_view(std::move(ng));
     _arm_goal_hint();
 }
 
-void Main::_end_click(const MouseButtonEvent& e) {
-    if (e.button != 1) return;
-    for (const auto& b : scr.buttons) {
-        const bool hit = e.x >= b.r.x && e.x < b.r.x + b.r.w && e.y >= b.r.y && e.y < b.r.y + b.r.h;
-        if (!hit) continue;
-        if (b.id == "rejouer" || b.id == "menu") {
-            Sfx::play("click");
-            _launch_duel();
-        }
-        return;
-    }
+void Main::_start_game() {
+    // A new sea every time: the match's seed and first side come from the
+    // shell's own source, never from the match's.
+    const auto seed = static_cast<int64_t>(rand_src() % 1'000'000ull);
+    const int first = static_cast<int>(rand_src() & 1);
+    _launch(GameState::new_game(seed, first), GameKind::duel, settings.level);
 }
 
-void Main::_end_key(const KeyEvent& k) {
-    if (k.repeat) return;
-    if (k.key == Key::enter || k.key == Key::kp_enter || k.key == Key::space || k.key == Key::escape) _launch_duel();
-}
+void Main::_start_hotseat() {}
+void Main::_start_campaign(int) {}
+void Main::_start_defi() {}
+SetupRecord Main::_duel_setup() { return SetupRecord::object(); }
+int Main::_duel_first() { return 0; }
+void Main::_rejouer() {}
+void Main::_take_helm() {}
+int64_t Main::_defi_seed() const { return 0; }
+int Main::_defi_foe() const { return 0; }
+int64_t Main::_defi_streak() const { return 0; }
+std::string Main::_defi_share_line() const { return {}; }
+std::string Main::_storm_rule(std::string_view rule, int64_t) { return std::string(rule); }
+std::string Main::_lower_article(std::string_view name) { return std::string(name); }
+std::string Main::_of_name(std::string_view name) { return std::string(name); }
+std::string Main::_lower_first(std::string_view text) { return std::string(text); }
+void Main::_demo_preview() {}

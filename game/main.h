@@ -185,11 +185,27 @@ public:
     void _on_net_left(const std::string& reason);
 
     // --- Starting a game (game/launch.cpp) ---
-    // A duel against the computer at the saved level, on a new sea.
-    void _launch_duel();
-    // The end panel's buttons and keys: the next duel.
-    void _end_click(const MouseButtonEvent& e);
-    void _end_key(const KeyEvent& k);
+    static const std::array<std::string_view, 12> MONTHS;
+    // The common launch step: installs `ng` as the live match of `kind`.
+    void _launch(GameState ng, GameKind kind, int level = 1);
+    void _start_game();
+    void _start_hotseat();
+    void _start_campaign(int i);
+    void _start_defi();
+    SetupRecord _duel_setup();
+    int _duel_first();
+    void _rejouer();
+    void _take_helm();
+    int64_t _defi_seed() const;
+    int _defi_foe() const;
+    int64_t _defi_streak() const;
+    std::string _defi_share_line() const;
+    static std::string _storm_rule(std::string_view rule, int64_t gain);
+    static std::string _lower_article(std::string_view name);
+    static std::string _of_name(std::string_view name);
+    static std::string _lower_first(std::string_view text);
+    // The demonstration behind the duel screen shows the chosen sea and ships.
+    void _demo_preview();
 
     // --- Match input (game/match_input.cpp) ---
     // Whether the local player may act now: its turn in a running match, with
@@ -358,6 +374,85 @@ public:
         std::array<int64_t, 7> key{-1, -1, -1, -1, -1, -1, -1};
         std::string feats_line, turning, lesson;
     } endp;
+
+    // --- Menu system (menus/menu_system.cpp) ---
+    static const std::array<std::string_view, 3> LEVELS, FIRSTS, FIRSTS_TWO;
+    static const std::array<std::string_view, 4> SEAS, SHORT_TRAITS;
+    static constexpr std::array<int, 3> SEA_HOULE = {0, 2, 3};
+    static const std::array<std::string_view, 5> SHIP_CHOICES;
+    static const std::array<std::string_view, 14> TITLE_TIPS;
+    static constexpr int TITLE_BOARD_Y = 56;
+    // Every menu screen: focus bookkeeping around the screen's own drawing.
+    void _draw_menus();
+    void _go_menu(Mode name);
+    void _menu_back();
+    void _focus_begin(std::string_view key);
+    void _hover_focus(int index);
+    void _focus_clamp();
+    void _entry(const Rect& r, std::string_view icon, std::string_view label, std::string_view id);
+    void _wbtn(const Rect& r, std::string_view label, std::string_view id, bool on = true);
+    void _row(const Rect& r, std::string_view label, std::string_view value, std::string_view id);
+    void _choice(const Rect& r, std::string_view icon, std::string_view title, std::string_view text,
+                 std::string_view status, std::string_view id);
+    void _plaque(double cx, double y, std::string_view text);
+    void _menu_table();
+    void _dim();
+    // The seams of the menu screens, the rules and the end panel.
+    void _menu_key(const KeyEvent& k);
+    void _menu_click(const MouseButtonEvent& m);
+    void _menu_text(std::string_view utf8);
+    void _end_click(const MouseButtonEvent& e);
+    void _end_key(const KeyEvent& k);
+    std::string _menu_tip() const;
+    void _foot(std::string_view def, double cx = 340, double y = 290, const Color& col = Color::rgb(0xefe4c8));
+    void _tip_under(double y);
+
+    // --- Menu commands and tips (menus/commands.cpp) ---
+    void _button(std::string_view id);
+    bool _cycle(std::string_view id, int d = 1);
+    std::string _menu_tip_of(std::string_view id) const;
+
+    // --- Title, solo, multiplayer, duel and lobby (menus/title.cpp, menus/lobby.cpp) ---
+    void _draw_title();
+    void _draw_solo();
+    void _draw_multi();
+    void _draw_duel();
+    void _draw_network();
+    std::string _net_key() const;
+
+    // --- Campaign chart (menus/campaign.cpp) ---
+    void _draw_campaign();
+    Vec2 _stop_pos(int i, const Rect& chart) const;
+    std::string _spoils_line(int i) const;
+    bool _camp_ship_free() const;
+    void _camp_reset();
+
+    // --- Story screens (menus/story.cpp) ---
+    void _draw_story();
+    void _story_update(double dt);
+    void _start_story();
+    bool _story_fleeing() const;
+    std::vector<std::string> _story_note_of(std::span<const std::string> news) const;
+    void _draw_story_end(const Rect& r, double x, double y);
+    std::string _story_stop_tip(int choice) const;
+
+    // --- Feats, options, rules, pause and curtain (menus/boards.cpp, menus/rules.cpp) ---
+    void _draw_feats();
+    void _draw_options();
+    void _draw_rules();
+    void _draw_pause();
+    void _draw_curtain();
+    int _rules_pages() const;
+    int _rules_text_pages() const;
+
+    // --- Network match (menus/net_match.cpp, game/main_net.cpp) ---
+    static constexpr int64_t NET_VERSION = 16;
+    static constexpr double NET_HELLO_WAIT = 10.0;
+    void _start_net_game();
+    void _net_start(const nlohmann::ordered_json& msg);
+    std::string _net_sig() const;
+    bool _net_broken() const;
+    bool _net_ends_here() const;
 
     // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
     void _execute(int side, const ActionRecord& a);
@@ -751,7 +846,23 @@ public:
 
     // The menus' state, beside the progress that `settings` holds.
     struct Menus {
+        // The keyboard focus, and this frame's focusable controls in drawing order.
+        int menu_focus = 0;
+        std::vector<InlineText<31>> focus_ids;
+        std::vector<Rect> focus_rects;
+        std::string focus_key;
+        InlineText<31> hover_id;
+        bool reset_armed = false;
+        int rules_page = 0;
+        bool rules_from_pause = false;
+        bool duel_for_two = false;
+        int camp_pick = 0;                    // the stop selected on the chart
         std::vector<std::string> story_news;  // what settling the last story fight brought
+        std::vector<std::string> story_note;  // shown on the story page after a fight or a stopover
+        int act_card = 0;
+        double act_card_t0 = 0;
+        int rumor_seen = -1;
+        double rumor_t0 = 0;
     } menus;
 
     // Settings and progress, as the settings file stores them.
@@ -763,6 +874,8 @@ public:
     struct NetMatch {
         int64_t net_game_id = 0;
         bool net_pause_sent = false;  // the pause state last sent to the peer
+        bool foe_paused = false;      // the peer has its pause board or its rules open
+        std::string net_note;         // the last network notice, shown in the lobby
     } netplay;
 
     // The non-deterministic source of the shell and menus (never the match's).

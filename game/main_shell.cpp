@@ -266,7 +266,10 @@ void Main::frame(double dt) {
 
 void Main::redraw() {
     _draw_scene();
-    if (const auto draw = seams(mode).draw) (this->*draw)();
+    // A menu screen is a menu only over the demonstration; its seam is drawn
+    // inside the menus' focus bookkeeping.
+    if (_in_menu()) _draw_menus();
+    else if (const auto draw = seams(mode).draw) (this->*draw)();
 }
 
 void Main::key_down(const KeyEvent& k) {

@@ -41,6 +41,7 @@ public:
     std::filesystem::path data_folder() const override { return folder_; }
     void set_clipboard(const std::string&) override {}
     std::string clipboard() const override { return {}; }
+    int64_t local_date() const override { return 20250301; }
     void quit() override {}
 
     HostQueue queue;

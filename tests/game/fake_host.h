@@ -67,6 +67,7 @@ public:
     void set_clipboard(const std::string& text) override { clip_ = text; }
     std::string clipboard() const override { return clip_; }
     void quit() override { quit_asked = true; }
+    int64_t local_date() const override { return today; }
 
     void resize(int w, int h) {
         w_ = w;
@@ -74,6 +75,8 @@ public:
     }
 
     HostQueue queue;
+    // The local date the test pretends it is.
+    int64_t today = 20250301;
     // A window the test pretends to have (set after Main::start, so that no
     // sound device is opened).
     bool display = false;

@@ -18,22 +18,22 @@ struct Launch : ::testing::Test {
 
 TEST_F(Launch, ADuelAtTheSavedLevelOnANewSea) {
     m.settings.level = 2;
-    m._launch_duel();
+    m._start_game();
     EXPECT_FALSE(m.demo);
     EXPECT_EQ(m.mode, Mode::play);
     EXPECT_EQ(m.game_kind, GameKind::duel);
     EXPECT_EQ(m.ai_level, 2);
     EXPECT_EQ(m.me, 0);
     const std::string first = m.g->signature();
-    m._launch_duel();
+    m._start_game();
     EXPECT_NE(m.g->signature(), first) << "each duel is a new sea";
     m.settings.level = 9;
-    m._launch_duel();
+    m._start_game();
     EXPECT_EQ(m.ai_level, 2) << "a level out of range is clamped";
 }
 
 TEST_F(Launch, TheEndPanelSetsSailForTheNextDuel) {
-    m._launch_duel();
+    m._start_game();
     const std::string ended = m.g->signature();
     m.mode = Mode::end;
     m.g->winner = 0;

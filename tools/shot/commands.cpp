@@ -12,10 +12,11 @@ int cmd_backdrop(std::span<char* const> args);
 int cmd_fx_anim(std::span<char* const> args);
 int shot_cmd_ship(std::span<char* const> args);
 int cmd_screen(std::span<char* const> args);
+int cmd_menu(std::span<char* const> args);
 
 std::span<const Command> commands() {
     // One line per mode; each mode lives in a file of its own.
-    static const std::array<Command, 7> all = {{
+    static const std::array<Command, 8> all = {{
         {"backdrop", "SEED CLOCK OUT.png", cmd_backdrop},
         {"fx-anim", "KIND OUT_DIR", cmd_fx_anim},
         {"card", "ID OUT.png [SCALE]", cmd_card},
@@ -23,6 +24,7 @@ std::span<const Command> commands() {
         {"portraits", "OUT.png [SCALE]", cmd_portraits},
         {"chart", "OUT.png [SCALE]", cmd_chart},
         {"screen", "SEED OUT.png [--moves N] [--at SECONDS] [--scale K]", cmd_screen},
+        {"menu", "SCREEN OUT.png [--scale K]", cmd_menu},
     }};
     return all;
 }

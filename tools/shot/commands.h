@@ -15,6 +15,9 @@ struct Command {
 };
 
 std::span<const Command> commands();
+// What a mode returns for arguments that belong to the sheet of the same name
+// ("menu" is both the menu screens and the menu art's sheet).
+constexpr int SHOT_NOT_MINE = -1;
 
 int cmd_card(std::span<char* const> args);
 int cmd_portraits(std::span<char* const> args);

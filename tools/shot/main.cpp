@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string_view name = argv[1];
     for (const Command& m : commands())
-        if (m.name == name) return m.run(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
+        if (m.name == name) {
+            const int r = m.run(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
+            if (r != SHOT_NOT_MINE) return r;
+        }
     for (const Sheet& s : sheets())
         if (s.name == name) return sheet(s, argc, argv);
     return usage();
