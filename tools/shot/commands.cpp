@@ -13,10 +13,11 @@ int cmd_fx_anim(std::span<char* const> args);
 int shot_cmd_ship(std::span<char* const> args);
 int cmd_screen(std::span<char* const> args);
 int cmd_menu(std::span<char* const> args);
+int cmd_end(std::span<char* const> args);
 
 std::span<const Command> commands() {
     // One line per mode; each mode lives in a file of its own.
-    static const std::array<Command, 8> all = {{
+    static const std::array<Command, 9> all = {{
         {"backdrop", "SEED CLOCK OUT.png", cmd_backdrop},
         {"fx-anim", "KIND OUT_DIR", cmd_fx_anim},
         {"card", "ID OUT.png [SCALE]", cmd_card},
@@ -25,6 +26,7 @@ std::span<const Command> commands() {
         {"chart", "OUT.png [SCALE]", cmd_chart},
         {"screen", "SEED OUT.png [--moves N] [--at SECONDS] [--scale K]", cmd_screen},
         {"menu", "SCREEN OUT.png [--scale K]", cmd_menu},
+        {"end", "SEED OUT.png [--scale K]", cmd_end},
     }};
     return all;
 }
