@@ -114,7 +114,9 @@ TEST_F(CampaignChart, HoverSelectsAnOpenStopButNeverAClosedOne) {
     EXPECT_FALSE(target("camp_5"));
     // The closed stop's tip comes from the hover id; its words are the commands'.
     const std::string tip = m._menu_tip_of("camp_5");
-    if (!tip.empty()) EXPECT_EQ(tip, "Escale 6 : fermée. Gagne d'abord l'escale 4.");
+    if (!tip.empty()) {
+        EXPECT_EQ(tip, "Escale 6 : fermée. Gagne d'abord l'escale 4.");
+    }
 }
 
 TEST_F(CampaignChart, SelectionNeverPassesTheNextStop) {
@@ -232,10 +234,11 @@ TEST_F(CampaignChart, LabelSitsInsideTheChartAndClearOfOtherStops) {
         EXPECT_GE(y, r.y + 16) << i;
         EXPECT_LE(y + 13, r.y + r.h - 8) << i;
     }
-    // Near the top of the chart there is no room above: the label goes below.
-    const Rect high{6, -60, 462, 250};
-    const double y4 = m._camp_label_y(4, high, 80);
-    EXPECT_EQ(y4, m._stop_pos(4, high).y + 22);
+    // A narrow name fits above stop 2; a wide one would cover stop 3 and goes below.
+    EXPECT_EQ(m._camp_label_y(1, r, 30), stop(1).y - 34);
+    EXPECT_EQ(m._camp_label_y(1, r, 200), stop(1).y + 22);
+    // Covering something either way, it stays above.
+    EXPECT_EQ(m._camp_label_y(1, r, 440), stop(1).y - 34);
 }
 
 TEST_F(CampaignChart, StormCampaignShowsTheStormsGifts) {
@@ -248,7 +251,9 @@ TEST_F(CampaignChart, StormCampaignShowsTheStormsGifts) {
     for (const auto& l : m.camp.rule) rule += l + " ";
     // The rule itself is rewritten by the game start's own helper.
     const std::string rewritten = Main::_storm_rule(Campaign::foe(0).rule, 3);
-    if (!rewritten.empty()) EXPECT_NE(rule.find("Coque à 24."), std::string::npos) << rule;
+    if (rewritten != Campaign::foe(0).rule) {
+        EXPECT_NE(rule.find("Coque à 24."), std::string::npos) << rule;
+    }
 }
 
 }  // namespace
