@@ -515,6 +515,36 @@ public:
     std::string _spoils_line(int i) const;
     bool _camp_ship_free() const;
     void _camp_reset();
+    // The chart's place on the screen, and the captain's sheet beside it.
+    static constexpr Rect CAMP_CHART{6, 6, 462, 250};
+    static constexpr Rect CAMP_SHEET{474, 6, 160, 250};
+    static constexpr Rect CAMP_GO{492, 228, 124, 20};
+    static constexpr Rect CAMP_SHIP_BTN{230, 322, 220, 18};
+    // The last stop the chart lets one select: the next one to take, at most the eighth.
+    int _camp_open_max() const;
+    // The footer's own line and the campaign ship's line, formatted without the heap.
+    InlineText<120> _camp_footer() const;
+    InlineText<200> _camp_ship_line() const;
+    // The top of the selected stop's name box of width w: above the stop,
+    // or below it when above leaves the chart or covers another stop.
+    double _camp_label_y(int i, const Rect& chart, double w) const;
+    // The campaign's texts as drawn, wrapped once for what they were made from,
+    // so that a frame of the chart or of the end panel leaves the heap alone.
+    struct CampTexts {
+        int stop = -1, round = -1;
+        std::vector<std::string> title, rule, taunt, spoils;
+        std::string storm;  // "Tempêtes : ..." in the storm campaign
+        // The foe's last words on the end panel.
+        int words_stop = -1, words_win = -1;
+        std::vector<std::string> words;
+        // The reward card's tooltip.
+        CardId tip_card = NO_CARD;
+        std::string tip_title;
+        std::vector<std::string> tip_lines;
+        // The reward's first card's origin, or "".
+        int from_stop = -1;
+        std::string from_card, from_line;
+    } camp;
 
     // --- Story screens (menus/story.cpp) ---
     void _draw_story();
