@@ -308,6 +308,11 @@ void Main::_draw_end() {
         if (!feats.empty()) _txt({tx, y + (settings.camp_picked.empty() ? 152.0 : 138.0)}, feats, GOOD);
         return;
     }
+    // The story tells its own chapter in the panel.
+    if (game_kind == GameKind::histoire && settings.story_st) {
+        _draw_story_end(r, tx, y);
+        return;
+    }
     // 6.-7. The figures: the heads follow the local player's side, in the
     // same colours as its graph line.
     const int mine = me & 1;
