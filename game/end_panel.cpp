@@ -317,6 +317,11 @@ void Main::_draw_end() {
         _end_foot();
         return;
     }
+    // The story tells its own chapter in the panel.
+    if (game_kind == GameKind::histoire && settings.story_st) {
+        _draw_story_end(r, tx, y);
+        return;
+    }
     // 6.-7. The figures: the heads follow the local player's side, in the
     // same colours as its graph line.
     const int mine = me & 1;

@@ -554,6 +554,88 @@ public:
     std::vector<std::string> _story_note_of(std::span<const std::string> news) const;
     void _draw_story_end(const Rect& r, double x, double y);
     std::string _story_stop_tip(int choice) const;
+    // The act card stays 3 real seconds; acts are numbered in Roman numerals.
+    static constexpr double ACT_CARD_LEN = 3.0;
+    static constexpr std::array<std::string_view, 5> ROMAN = {"I", "II", "III", "IV", "V"};
+    // The route chart on the left and the page on the right.
+    static constexpr Rect STORY_CHART{6, 6, 300, 250}, STORY_PAGE{312, 6, 322, 250};
+    // Where chapter i stands on the route chart r.
+    static Vec2 _story_pos(int64_t i, const Rect& r);
+    // A log entry's title: its saved one, else the chapter's as seen at the
+    // rank it was played at.
+    std::string _log_title(const StoryLogEntry& e) const;
+    std::string _story_last_text() const;
+    // A voyage exists, is not over and waits at no stopover.
+    bool _story_runs() const;
+    Rect _act_card_rect() const;
+    // Real seconds: the act card and the rumour's glow run on the host's
+    // clock, which a change of game speed leaves alone.
+    double _story_clock() const;
+    double _act_card_age() const;
+    bool _act_card_showing() const;
+    double _rumor_glow() const;
+    // Prepared texts of the page and the bar (rebuilt only when the story,
+    // its note or the chosen ship changes), and the page's pieces.
+    void _story_build();
+    void _story_title(std::string_view text, double y);
+    double _story_par(std::string_view text, double x, double y, double w, const Color& col);
+    void _story_page_start();
+    void _story_page_stop();
+    void _story_page_chapter();
+    void _story_bar_build();
+    void _draw_story_chart();
+    void _draw_story_bar();
+    // Wrapped lines of a text, kept between frames.
+    const std::vector<std::string>& _story_wrap(std::string_view text, double w);
+    struct StoryScreen {
+        struct Item {
+            Vec2 p;
+            std::string s;
+            Color col;
+            double size = 11;
+        };
+        struct Btn {
+            Rect r;
+            std::string label;
+            InlineText<31> id;
+            bool on = true;
+        };
+        struct Zone {
+            Rect r;
+            InlineText<31> id;
+        };
+        struct Face {
+            Vec2 p;
+            int64_t portrait = 0;
+            int k = 1;
+        };
+        // What the prepared texts were made from.
+        bool built = false;
+        std::optional<StoryState> key_st;
+        std::vector<std::string> key_note;
+        int key_type = -1;
+        // The page.
+        std::vector<Item> items;
+        std::vector<Btn> page_btns;
+        std::vector<Zone> page_zones;
+        std::vector<Face> faces;
+        std::optional<Vec2> compass;
+        // The bar.
+        std::vector<Item> bar_items;
+        std::vector<Zone> bar_zones;
+        std::array<Btn, 2> shop{};
+        std::string ship_btn, rumor;
+        // The news the note was last built from (none since the last fight began).
+        std::vector<std::string> news_noted;
+        // The end panel's feats line, for the feats it was made from.
+        std::vector<std::string> feats_key;
+        std::string feats_line;
+        struct Wrapped {
+            double w = 0;
+            std::vector<std::string> lines;
+        };
+        std::map<std::string, Wrapped, std::less<>> wraps;
+    } story_scr;
 
     // --- Feats, options, rules, pause and curtain (menus/boards.cpp, menus/rules.cpp) ---
     void _draw_feats();
