@@ -645,6 +645,34 @@ public:
     void _draw_curtain();
     int _rules_pages() const;
     int _rules_text_pages() const;
+    // The rules in eight entries, four to a page; "{tempête}" stands for the
+    // storm's first turn.
+    struct RuleEntry {
+        std::string_view title, text;
+    };
+    static const std::array<RuleEntry, 8> RULES;
+    static constexpr int RULES_PER_PAGE = 4;
+    static constexpr int RULES_CARDS_PER_PAGE = 14;
+    static constexpr int RULES_CARD_PAGES = (Cards::N_CARDS + RULES_CARDS_PER_PAGE - 1) / RULES_CARDS_PER_PAGE;
+    // The counter triangle in a row, its line at top + 8.
+    void _rules_triangle(double top);
+    // Card page k: the deck's cards from 14 k, with the tip of the hovered one.
+    void _rules_cards(int page);
+    // The storm's first turn as the rules pages state it: the match's own
+    // over a match, the default over the menus.
+    int64_t _rules_storm_turn() const;
+    // A rule's text with its placeholder filled in.
+    static std::string _rule_text(size_t i, int64_t storm_turn);
+    // A key while the hot-seat curtain is down (game/match_input.cpp).
+    void _curtain_key(const KeyEvent& k);
+    // What the boards keep from frame to frame so that drawing them does not
+    // wrap the same texts again.
+    struct Boards {
+        int64_t rules_storm = -1;  // the storm turn the rule lines were wrapped for
+        std::array<std::vector<std::string>, 8> rule_lines;
+        CardId tip_card = NO_CARD;  // the card whose tip lines are kept
+        std::vector<std::string> tip_lines;
+    } boards;
 
     // --- Network match (menus/net_match.cpp, game/main_net.cpp) ---
     static constexpr int64_t NET_VERSION = 16;

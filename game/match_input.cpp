@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/card_art.h"
+#include "audio/audio.h"
 #include "game/main.h"
 
 namespace {
@@ -55,9 +56,7 @@ void Main::_key(const KeyEvent& k) {
     // Full screen is the shell's, for every screen, before any seam.
     if (mode != Mode::play) return;
     if (curtain) {
-        // The hot-seat curtain takes no match key: the next player first
-        // takes the helm.
-        shell.mouse_active = false;
+        _curtain_key(k);
         return;
     }
     if (k.key == Key::escape) {
@@ -67,11 +66,18 @@ void Main::_key(const KeyEvent& k) {
             _cancel();
         } else if (g && g->winner < 0) {
             paused = true;
+            menus.menu_focus = 0;
             shell.mouse_active = false;
         }
         return;
     }
-    if (paused) return;
+    if (paused) {
+        // The board's own keys are the menus'; nothing of the match answers.
+        const bool board_key = k.key == Key::up || k.key == Key::down || k.key == Key::w || k.key == Key::s ||
+                               k.key == Key::z || is_confirm(k.key);
+        if (board_key) _menu_key(k);
+        return;
+    }
     int i = digit_index(k.key);
     if (i < 0) i = digit_index(k.phys);
     if (i >= 0) {
@@ -136,18 +142,53 @@ void Main::_right_click(Vec2 p) {
     }
 }
 
+void Main::_curtain_key(const KeyEvent& k) {
+    // The keyboard leads from the first key under the curtain; whether it
+    // already did decides what Enter means.
+    const bool keyboard_led = !shell.mouse_active;
+    shell.mouse_active = false;
+    const auto& ids = menus.focus_ids;
+    const auto menu_at = std::find_if(ids.begin(), ids.end(), [](const auto& id) { return id == "menu"; });
+    if (k.key == Key::escape) {
+        menus.menu_focus = menu_at == ids.end() ? 0 : static_cast<int>(menu_at - ids.begin());
+        Sfx::play("tick");
+    } else if (is_confirm(k.key)) {
+        const bool on_menu = menu_at != ids.end() && menus.menu_focus == static_cast<int>(menu_at - ids.begin());
+        _button(keyboard_led && on_menu ? "menu" : "pret");
+    } else if (k.key == Key::left || k.key == Key::right || k.key == Key::up || k.key == Key::down ||
+               k.key == Key::a || k.key == Key::d || k.key == Key::q || k.key == Key::w || k.key == Key::s ||
+               k.key == Key::z) {
+        if (ids.size() >= 2) {
+            menus.menu_focus = (std::max(0, menus.menu_focus) + 1) % static_cast<int>(ids.size());
+            Sfx::play("tick");
+        }
+    }
+}
+
 void Main::_match_button(std::string_view id) {
     if (id == "passer") {
         _pass_click();
     } else if (id == "pause") {
         if (g && g->winner < 0) {
             paused = !paused;
+            menus.menu_focus = 0;
             if (paused) shell.mouse_active = false;
         }
     } else if (id == "conseil") {
         _advice();
+    } else if (id == "aide") {
+        // The rules over the match, which waits for them; back reopens the
+        // pause board when they were opened from it.
+        if (mode == Mode::play && g && g->winner >= 0) return;
+        menus.rules_from_pause = paused;
+        paused = false;
+        mode = Mode::rules;
+        menus.rules_page = 0;
+        menus.menu_focus = 0;
+    } else {
+        // The boards' buttons (pause board, curtain) are the menus' commands.
+        _button(id);
     }
-    // "aide" (the rules pages) answers here once those pages land.
 }
 
 int Main::_card_under(Vec2 p) const {

@@ -133,16 +133,24 @@ void Main::_draw_match() {
     if (_in_menu() || demo) return;
 
     switch (mode) {
-        case Mode::rules:
+        case Mode::rules: {
             _draw_hud();
             _draw_hand();
+            // The rules page itself is the screen's own drawing, next.
+            char key[24];
+            std::snprintf(key, sizeof key, "regles %d", menus.rules_page);
+            _focus_begin(key);
             break;
+        }
         case Mode::play:
             _draw_hud();
             _draw_hand();
             fx.draw_over(c, t);
             c.set_transform(none);
-            if (curtain) return;
+            if (curtain) {
+                _draw_curtain();
+                return;
+            }
             if (!paused) {
                 _draw_card_tip();
                 _panel_tip();
@@ -151,6 +159,9 @@ void Main::_draw_match() {
                 // Only the pause board's buttons react.
                 scr.buttons.clear();
                 scr.tip_buttons.clear();
+                _focus_begin("pause");
+                _draw_pause();
+                _focus_clamp();
             }
             break;
         case Mode::end: _draw_hud(); _draw_end(); break;
