@@ -680,8 +680,63 @@ public:
     void _start_net_game();
     void _net_start(const nlohmann::ordered_json& msg);
     std::string _net_sig() const;
-    bool _net_broken() const;
+    // An unreadable message: the link closes and the game ends as a loss of
+    // link (it changes the link, so it cannot be const). Always true.
+    bool _net_broken();
     bool _net_ends_here() const;
+    // The network signature of any match: what _net_sig gives for `g`.
+    static std::string _net_sig_of(const GameState& st);
+    // One received action: its number in the game, the action as checked,
+    // the signature the peer found after it, and its game id.
+    struct NetAct {
+        int64_t n = 0;
+        ActionRecord a;
+        std::string sig;
+        int64_t gid = 0;
+    };
+    // A hostile peer may not fill our memory: past these the message is unreadable
+    // (queue) or dropped (early actions).
+    static constexpr size_t NET_QUEUE_MAX = 64, NET_EARLY_MAX = 64;
+    // An end panel stays at least this long before a rematch starts; a refused
+    // client is closed this long after its "bye"; a client that said "hello"
+    // waits this long for its "start".
+    static constexpr double NET_REMATCH_WAIT = 2.5, NET_BYE_CLOSE = 0.3, NET_START_WAIT = 10.0;
+    static constexpr uint32_t NET_LOST_COL = 0xffb0a0;
+    void _net_again_later(double delay);
+    void _net_start_later(double delay);
+    void _play_remote(const NetAct& q);
+    // The action record a peer sent, checked for type only (nullopt: "{}").
+    static std::optional<ActionRecord> _safe_action(const nlohmann::ordered_json& value);
+    // The part of a received setup that is taken: a swell and two ship types.
+    static SetupRecord _safe_net_setup(const nlohmann::ordered_json& value);
+    // The frame's network step: the peer's next queued action, when it may play.
+    void _net_queue_step();
+    // The end step's part: remembers when the panel showed, schedules the rematch.
+    void _net_game_over();
+    // Real seconds since the end panel of the network match showed.
+    double _net_panel_age() const;
+    // A message kind's handling (game/main_net.cpp).
+    void _net_hello(const nlohmann::ordered_json& msg);
+    void _net_bye(const nlohmann::ordered_json& msg);
+    void _net_on_start(const nlohmann::ordered_json& msg);
+    void _net_on_act(const nlohmann::ordered_json& msg);
+    void _net_on_pause(const nlohmann::ordered_json& msg);
+    void _net_on_again(const nlohmann::ordered_json& msg);
+    // A delayed step on real seconds that is dropped when this controller is gone.
+    void _net_after(double seconds, std::function<void()> fn);
+    // The match of this network game is over on this side (any link).
+    bool _net_match_shown() const;
+    bool _net_in_lobby() const { return demo && mode == Mode::reseau; }
+    struct NetQueue {
+        std::vector<NetAct> net_queue;                 // the peer's actions of this game, waiting
+        nlohmann::ordered_json net_start_pending;      // null: none
+        std::vector<NetAct> net_early;                 // actions of the pending game
+        bool net_again = false;                        // the host heard "again" during the match
+        int64_t end_shown_ms = 0;                      // host clock when the end panel showed
+        uint64_t started_link = 0;                     // the link on which a game started
+        bool out_of_step = false;                      // this board is known to differ from the peer's
+        std::shared_ptr<int> alive = std::make_shared<int>(0);  // timers hold it weakly
+    } netq;
 
     // --- Staging (game/staging.cpp, game/event_fx.cpp) ---
     void _execute(int side, const ActionRecord& a);

@@ -252,9 +252,9 @@ void Main::frame(double dt) {
             _start_ai_turn();
         } else if (mode == Mode::play && _ai_controls(g->current)) {
             _start_ai_turn();
+        } else if (_net_game()) {
+            _net_queue_step();
         }
-        // A network match plays the peer's queued moves here once the link
-        // and its protocol land.
     }
 
     // 17. The screen's own step (the match's hover follows the mouse there).

@@ -96,8 +96,8 @@ void Main::_game_over() {
     // 1.
     stage.busy = false;
     if (!g) return;
-    // 2. The network rematch is scheduled here once the link's rematch
-    // requests land.
+    // 2. A rematch asked for during the match.
+    _net_game_over();
     // 3. The scene fades to dark, and a new demonstration fades in.
     if (demo) {
         _add_step(DEMO_DARK_AT, [this] { shell.demo_fade_to = 1; });

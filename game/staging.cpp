@@ -157,13 +157,14 @@ void Main::_execute(int side, const ActionRecord& a) {
         if (e.k == Ev::mutiny) stage.mutiny_side = e.s;
         if (e.k == Ev::cap) stage.cap_side = e.s;
     }
-    // 10. The peer gets the move before any staging, with the state it leads to.
+    // 10. The peer gets the move before any staging, with the network
+    // signature of the state it leads to.
     ++stage.net_count;
     if (_net_game() && side == me) {
         net.send({{"t", "act"},
                   {"n", stage.net_count},
                   {"a", a.to_json()},
-                  {"sig", g->signature()},
+                  {"sig", _net_sig()},
                   {"gid", netplay.net_game_id}});
     }
     // 11.
