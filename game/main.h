@@ -487,8 +487,6 @@ public:
     // game yet (only cancelling: hosting or joining again would drop it).
     enum class LobbyState : uint8_t { open, host_waiting, client_waiting, connected };
     LobbyState _lobby_state() const;
-    // The whole text in lower case, the accented capitals of French included.
-    static std::string _lower_all(std::string_view text);
     static constexpr std::string_view LOBBY_NO_ADDRESS = "127.0.0.1 (ce seul ordinateur)";
     struct TitleScreens {
         // The tip shown on the title, for the id it was asked for.
