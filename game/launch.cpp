@@ -112,8 +112,7 @@ void Main::_launch(GameState ng, GameKind kind, int level) {
         menus.menu_focus = 0;
         return;
     }
-    const bool i_open = g->current == me;
-    const char* opens = i_open ? "À toi de jouer !" : "L'ennemi commence…";
+    const char* opens = g->current == me ? "À toi de jouer !" : "L'ennemi commence…";
     // 6.
     if (kind == GameKind::reseau) {
         me = net.is_host ? 0 : 1;
@@ -161,7 +160,7 @@ void Main::_launch(GameState ng, GameKind kind, int level) {
     default:
         _banner(opens, 2.0);
         if (_hints_active()) {
-            if (i_open) {
+            if (g->current == me) {
                 hints.hints_done.insert(0);
                 _say(HINTS[0], Color::rgb(LAUNCH_COL), 7);
             }
@@ -225,7 +224,8 @@ void Main::_start_campaign(int i) {
         settings.camp_coque = CAMP_COQUE_MAX;
         mine["coque"] = CAMP_COQUE_MAX;
     }
-    // 4.
+    // 4. Stored with the launch's count, so that a game closed now does not
+    // repair the hull a second time.
     settings.camp_offer.clear();
     settings.camp_picked.clear();
     // 5.
@@ -249,10 +249,8 @@ void Main::_start_campaign(int i) {
         look.trim = s.trim;
         look.type = settings.camp_type;
         settings.camp_ship = look;
+        _save_record();
     }
-    // The offer and the repair are cleared: stored either way, so that a game
-    // closed now does not repair the hull a second time.
-    _save_record();
 }
 
 int64_t Main::_defi_seed() const { return host.local_date(); }

@@ -4,6 +4,7 @@
 // demonstration behind the duel screen.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -327,6 +328,24 @@ TEST_F(Launch, AnUnchosenRewardRepairsTheHull) {
     m._start_campaign(1);
     EXPECT_EQ(m.g->ship(0).coque, 16);
     EXPECT_EQ(m.line.message.find("Récompense"), std::string::npos);
+}
+
+TEST_F(Launch, AStoryFightNamesItsChapterAndItsFoe) {
+    m.settings.story_st = Story::new_state(StoryShip{});
+    StoryState& st = *m.settings.story_st;
+    auto ng = Story::new_game(st, 4321);
+    ASSERT_TRUE(ng);
+    m._launch(std::move(*ng), GameKind::histoire, Story::level(st, st.chapter));
+    EXPECT_EQ(m.game_kind, GameKind::histoire);
+    EXPECT_EQ(m.settings.played, 1) << "a story fight counts";
+    const StoryChapter c = Story::view(st, 0);
+    EXPECT_EQ(m.stage.banner, "Chapitre 1 : " + std::string(c.title));
+    const std::string stakes = Story::stakes(st, 0);
+    EXPECT_EQ(m.line.message, std::string(Story::foe(st, 0).name) + ", " + Main::_lower_first(c.where) + "." +
+                                  (stakes.empty() ? "" : " " + stakes));
+    EXPECT_EQ(m.line.message_col, Color::rgb(0xffc8b8));
+    EXPECT_FALSE(
+        std::isupper(static_cast<unsigned char>(m.line.message[std::string(Story::foe(st, 0).name).size() + 2])));
 }
 
 TEST_F(Launch, TheDailyChallengeIsTheDateAndTheSameForAll) {
