@@ -211,10 +211,9 @@ void Main::_start_campaign(int i) {
     match_end.camp_index = stop;
     // 2. The player's ship as the campaign left it.
     SetupRecord mine = settings.camp_ship ? settings.camp_ship->to_json() : SetupRecord::object();
-    const int crew_min = settings.camp_type == CAMP_CHEBEC ? CAMP_CHEBEC_CREW_MIN : CAMP_CREW_MIN;
     mine["type"] = settings.camp_type;
     mine["coque"] = settings.camp_coque;
-    mine["moral"] = std::max(settings.camp_moral, crew_min);
+    mine["moral"] = std::max<int64_t>(settings.camp_moral, _camp_crew_min());
     SetupRecord deck = SetupRecord::object();
     for (const auto& [id, n] : settings.camp_deck) deck[id] = n;
     mine["deck"] = std::move(deck);
