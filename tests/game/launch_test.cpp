@@ -504,9 +504,11 @@ TEST_F(Launch, TheHotSeatHandsTheHelmToTheSideToPlay) {
     // other side takes the helm, then the first finds its card kept.
     ASSERT_TRUE(m._can_act());
     m.hand.keep_sel = {2};
+    m.menus.menu_focus = 4;  // where the pause board's last button left it
     m._pass();
     host.run(m, 400);
     ASSERT_TRUE(m.curtain) << "the curtain comes down for the other side";
+    EXPECT_EQ(m.menus.menu_focus, 0) << "on the curtain's first button";
     ASSERT_EQ(m.g->current, 1);
     sounds.played.clear();
     m._take_helm();
