@@ -654,22 +654,26 @@ TEST_F(Launch, ALaunchEndsTheDemonstrationsVeil) {
     EXPECT_EQ(m.game_kind, GameKind::duel);
 }
 
+// The end panel's "Rejouer" (and Enter on it) comes here: from a settled
+// duel, the next one is a new sea, counted once.
 TEST_F(Launch, TheEndPanelSetsSailForTheNextDuel) {
+    m.settings.level = 1;
     m._start_game();
     const std::string ended = m.g->signature();
-    m.mode = Mode::end;
     m.g->winner = 0;
-    m.scr.buttons.push_back({{100, 100, 50, 18}, std::string_view("rejouer")});
-    m.mouse_down({120, 105, 3});  // a right click does nothing
-    EXPECT_EQ(m.mode, Mode::end);
-    m.mouse_down({120, 105, 1});
+    m.g->end_reason = "coule";
+    m._game_over();
+    ASSERT_EQ(m.mode, Mode::end);
+    EXPECT_EQ(m.settings.played, 1);
+    EXPECT_EQ(m.settings.won, 1);
+    m._rejouer();
     EXPECT_EQ(m.mode, Mode::play);
     EXPECT_NE(m.g->signature(), ended);
     EXPECT_LT(m.g->winner, 0);
-
-    m.mode = Mode::end;
-    m.key_down(KeyEvent{Key::enter, Key::enter, false, false, false, false});
-    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_FALSE(m.match_end.settled) << "the new match is not settled";
+    EXPECT_EQ(m.settings.played, 2);
+    EXPECT_EQ(m.settings.duel_rec[1].played, 2);
+    EXPECT_EQ(m.settings.won, 1);
 }
 
 }  // namespace
