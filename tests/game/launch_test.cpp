@@ -488,6 +488,22 @@ TEST_F(Launch, NoRematchIntoADeadLink) {
     }
 }
 
+TEST_F(Launch, TheClientAsksTheHostForTheRematch) {
+    m.net.is_host = false;
+    m._launch(GameState::new_game(31, 0, m._duel_setup()), GameKind::reseau, 0);
+    m.g->winner = 1;
+    m.mode = Mode::end;
+    m.net.connected = true;  // the link as it stands; no socket, so nothing leaves
+    const uint64_t gen = m.match_gen;
+    m._rejouer();
+    m.net.connected = false;
+    EXPECT_EQ(m.match_gen, gen) << "the host starts the next game";
+    EXPECT_EQ(m.mode, Mode::end);
+    EXPECT_EQ(m.netplay.net_note, "Revanche demandée : l'hôte relance la partie.");
+    EXPECT_EQ(m.line.message, m.netplay.net_note);
+    EXPECT_EQ(m.line.message_col, Color::rgb(0xffd27a));
+}
+
 TEST_F(Launch, TheHotSeatHandsTheHelmToTheSideToPlay) {
     host.draws = false;
     m.settings.duel_first = 0;
