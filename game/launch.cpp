@@ -372,8 +372,10 @@ char32_t Main::_lower_cp(char32_t c) {
     // Latin-1: À..Þ, but not the multiplication sign.
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     if (c == 0x178) return 0xFF;  // Ÿ
-    // Latin Extended-A pairs capital then small (Œ, Ş, Ž ...), but for ı and
-    // the odd-numbered run from Ĺ to Ň and from Ź to Ž.
+    if (c == 0x130) return U'i';  // İ
+    if (c == 0x131) return c;     // ı has no capital pair here
+    // Latin Extended-A pairs capital then small (Œ, Ş ...), but for the
+    // odd-numbered runs from Ĺ to Ň and from Ź to Ž.
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 0) ? c + 1 : c;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
     return c;

@@ -574,6 +574,7 @@ TEST_F(Launch, LowerCaseKeepsFrenchLettersWhole) {
              {"Île Noire", "île Noire", "île noire"},
              {"Œil de la TEMPÊTE", "œil de la TEMPÊTE", "œil de la tempête"},
              {"Ÿ ÇÀ", "ÿ ÇÀ", "ÿ çà"},
+             {"ŽİĹ ×", "žİĹ ×", "žiĺ ×"},
              {"déjà bas", "déjà bas", "déjà bas"},
              {"3 Coques", "3 Coques", "3 coques"},
              {"", "", ""},
