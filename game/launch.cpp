@@ -3,6 +3,7 @@
 // seed, streak and share line, and the small French text helpers the menus
 // and the match texts share.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <random>
 
@@ -59,6 +60,14 @@ std::pair<size_t, size_t> first_number_after(std::string_view s, std::initialize
     return {best, len};
 }
 
+// " or" as a word at s[at...] ("6 oranges" is no gold).
+bool gold_word(std::string_view s, size_t at) {
+    if (s.substr(at, 3) != " or") return false;
+    if (at + 3 >= s.size()) return true;
+    const unsigned char next = static_cast<unsigned char>(s[at + 3]);
+    return next < 0x80 && !std::isalnum(next);
+}
+
 // Replaces the number after the phrase at `at` (of length len) by itself plus d.
 std::string raise_number(std::string_view s, size_t at, size_t len, int64_t d) {
     const auto n = number_at(s, at + len);
@@ -71,8 +80,9 @@ std::string raise_number(std::string_view s, size_t at, size_t len, int64_t d) {
 
 }  // namespace
 
-const std::array<std::string_view, 12> Main::MONTHS = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
-                                                       "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+const std::array<std::string_view, 12> Main::MONTHS = {"janvier",   "février", "mars",     "avril",
+                                                       "mai",       "juin",    "juillet",  "août",
+                                                       "septembre", "octobre", "novembre", "décembre"};
 
 void Main::_launch(GameState ng, GameKind kind, int level) {
     // 1. The demonstration and its veil end here. (The network match forgets
@@ -102,8 +112,7 @@ void Main::_launch(GameState ng, GameKind kind, int level) {
         menus.menu_focus = 0;
         return;
     }
-    const bool i_open = g->current == me;
-    const char* opens = i_open ? "À toi de jouer !" : "L'ennemi commence…";
+    const char* opens = g->current == me ? "À toi de jouer !" : "L'ennemi commence…";
     // 6.
     if (kind == GameKind::reseau) {
         me = net.is_host ? 0 : 1;
@@ -111,8 +120,8 @@ void Main::_launch(GameState ng, GameKind kind, int level) {
         netplay.net_pause_sent = false;
         stage.net_count = 0;
         _banner(g->current == me ? "À toi de jouer !" : "L'ennemi commence…", 2.0);
-        _say(fmt("Partie en réseau : tu tiens le navire de %s.", me == 0 ? "gauche" : "droite"),
-             Color::rgb(LAUNCH_COL), 5);
+        _say(fmt("Partie en réseau : tu tiens le navire de %s.", me == 0 ? "gauche" : "droite"), Color::rgb(LAUNCH_COL),
+             5);
         return;
     }
     // 7. Every other kind counts.
@@ -121,46 +130,45 @@ void Main::_launch(GameState ng, GameKind kind, int level) {
     _save_record();
     // 8.
     switch (kind) {
-        case GameKind::campagne: {
-            const int64_t stop = std::clamp<int64_t>(match_end.camp_index, 0, CAMP_STOPS - 1);
-            const CampaignFoe& foe = Campaign::foe(stop);
-            _banner("Escale " + std::to_string(stop + 1) + " : " + std::string(foe.where), 2.5);
-            _say(std::string(foe.name) + " : « " + std::string(foe.taunt) + " »", Color::rgb(FOE_COL), 6);
-            break;
-        }
-        case GameKind::histoire: {
-            if (!settings.story_st) break;
-            const StoryState& st = *settings.story_st;
-            if (st.chapter < 0 || st.chapter >= Story::count()) break;
-            const StoryChapter c = Story::view(st, st.chapter);
-            _banner("Chapitre " + std::to_string(st.chapter + 1) + " : " + std::string(c.title), 2.5);
-            const std::string stakes = Story::stakes(st, st.chapter);
-            _say(std::string(Story::foe(st, st.chapter).name) + ", " + _lower_first(c.where) + "." +
-                     (stakes.empty() ? "" : " " + stakes),
-                 Color::rgb(FOE_COL), 6);
-            break;
-        }
-        case GameKind::defi: {
-            const DailyRule& rule = Campaign::daily_rule(g->seed);
-            const CampaignFoe& foe = Campaign::foe(Campaign::daily_foe(g->seed));
-            _banner("Défi du jour : " + std::string(rule.name), 2.4);
-            _say("Contre " + _lower_article(foe.name) + ". " + std::string(rule.text) +
-                     " Gagne en un minimum de tours !",
-                 Color::rgb(LAUNCH_COL), 7);
-            break;
-        }
-        default:
-            _banner(opens, 2.0);
-            if (_hints_active()) {
-                if (i_open) {
-                    hints.hints_done.insert(0);
-                    _say(HINTS[0], Color::rgb(LAUNCH_COL), 7);
-                }
-            } else {
-                _say("Pour gagner : coule l'ennemi (coque à 0), ou garde 50 or jusqu'à ton tour suivant.",
-                     Color::rgb(LAUNCH_COL), 6);
+    case GameKind::campagne: {
+        const int64_t stop = std::clamp<int64_t>(match_end.camp_index, 0, CAMP_STOPS - 1);
+        const CampaignFoe& foe = Campaign::foe(stop);
+        _banner("Escale " + std::to_string(stop + 1) + " : " + std::string(foe.where), 2.5);
+        _say(std::string(foe.name) + " : « " + std::string(foe.taunt) + " »", Color::rgb(FOE_COL), 6);
+        break;
+    }
+    case GameKind::histoire: {
+        if (!settings.story_st) break;
+        const StoryState& st = *settings.story_st;
+        if (st.chapter < 0 || st.chapter >= Story::count()) break;
+        const StoryChapter c = Story::view(st, st.chapter);
+        _banner("Chapitre " + std::to_string(st.chapter + 1) + " : " + std::string(c.title), 2.5);
+        const std::string stakes = Story::stakes(st, st.chapter);
+        _say(std::string(Story::foe(st, st.chapter).name) + ", " + _lower_first(c.where) + "." +
+                 (stakes.empty() ? "" : " " + stakes),
+             Color::rgb(FOE_COL), 6);
+        break;
+    }
+    case GameKind::defi: {
+        const DailyRule& rule = Campaign::daily_rule(g->seed);
+        const CampaignFoe& foe = Campaign::foe(Campaign::daily_foe(g->seed));
+        _banner("Défi du jour : " + std::string(rule.name), 2.4);
+        _say("Contre " + _lower_article(foe.name) + ". " + std::string(rule.text) + " Gagne en un minimum de tours !",
+             Color::rgb(LAUNCH_COL), 7);
+        break;
+    }
+    default:
+        _banner(opens, 2.0);
+        if (_hints_active()) {
+            if (g->current == me) {
+                hints.hints_done.insert(0);
+                _say(HINTS[0], Color::rgb(LAUNCH_COL), 7);
             }
-            break;
+        } else {
+            _say("Pour gagner : coule l'ennemi (coque à 0), ou garde 50 or jusqu'à ton tour suivant.",
+                 Color::rgb(LAUNCH_COL), 6);
+        }
+        break;
     }
     // 9. The goal hint waits for a player who has not had the first tip.
     _arm_goal_hint();
@@ -203,10 +211,9 @@ void Main::_start_campaign(int i) {
     match_end.camp_index = stop;
     // 2. The player's ship as the campaign left it.
     SetupRecord mine = settings.camp_ship ? settings.camp_ship->to_json() : SetupRecord::object();
-    const int crew_min = settings.camp_type == CAMP_CHEBEC ? CAMP_CHEBEC_CREW_MIN : CAMP_CREW_MIN;
     mine["type"] = settings.camp_type;
     mine["coque"] = settings.camp_coque;
-    mine["moral"] = std::max(settings.camp_moral, crew_min);
+    mine["moral"] = std::max<int64_t>(settings.camp_moral, _camp_crew_min());
     SetupRecord deck = SetupRecord::object();
     for (const auto& [id, n] : settings.camp_deck) deck[id] = n;
     mine["deck"] = std::move(deck);
@@ -216,7 +223,8 @@ void Main::_start_campaign(int i) {
         settings.camp_coque = CAMP_COQUE_MAX;
         mine["coque"] = CAMP_COQUE_MAX;
     }
-    // 4.
+    // 4. Stored with the launch's count, so that a game closed now does not
+    // repair the hull a second time.
     settings.camp_offer.clear();
     settings.camp_picked.clear();
     // 5.
@@ -240,10 +248,8 @@ void Main::_start_campaign(int i) {
         look.trim = s.trim;
         look.type = settings.camp_type;
         settings.camp_ship = look;
+        _save_record();
     }
-    // The offer and the repair are cleared: stored either way, so that a game
-    // closed now does not repair the hull a second time.
-    _save_record();
 }
 
 int64_t Main::_defi_seed() const { return host.local_date(); }
@@ -272,9 +278,12 @@ std::string Main::_defi_share_line() const {
     // 4.
     const bool won = g->winner == me;
     std::string result;
-    if (won) result = fmt("gagné en %d tour%s", to_int(turns), turns > 1 ? "s" : "");
-    else if (turns == 1) result = "perdu au 1er tour";
-    else result = fmt("perdu au %de tour", to_int(turns));
+    if (won)
+        result = fmt("gagné en %d tour%s", to_int(turns), turns > 1 ? "s" : "");
+    else if (turns == 1)
+        result = "perdu au 1er tour";
+    else
+        result = fmt("perdu au %de tour", to_int(turns));
     // 5. The streak as of the challenge's own day, as its end panel counts it.
     if (won) {
         const int64_t streak = Defi::streak(settings.defi_best, d);
@@ -286,36 +295,28 @@ std::string Main::_defi_share_line() const {
 
 void Main::_rejouer() {
     switch (game_kind) {
-        case GameKind::reseau:
-            // A rematch needs the peer: a dead link only says so.
-            if (!net.connected) {
-                _say(netplay.net_note.empty() ? std::string("L'autre joueur est parti.") : netplay.net_note,
-                     Color::rgb(NET_GONE_COL), 3);
-                return;
-            }
-            if (net.is_host) {
-                _start_net_game();
-                return;
-            }
-            net.send({{"t", "again"}, {"gid", netplay.net_game_id}});
-            netplay.net_note = "Revanche demandée : l'hôte relance la partie.";
-            _say(netplay.net_note, Color::rgb(NET_ASKED_COL), 4);
+    case GameKind::reseau:
+        // A rematch needs the peer: a dead link only says so.
+        if (!net.connected) {
+            _say(netplay.net_note.empty() ? std::string("L'autre joueur est parti.") : netplay.net_note,
+                 Color::rgb(NET_GONE_COL), 3);
             return;
-        case GameKind::campagne:
-            _start_campaign(static_cast<int>(std::clamp<int64_t>(match_end.camp_index, 0, CAMP_STOPS - 1)));
+        }
+        if (net.is_host) {
+            _start_net_game();
             return;
-        case GameKind::histoire:
-            _go_menu(Mode::histoire);
-            return;
-        case GameKind::defi:
-            _start_defi();
-            return;
-        case GameKind::deux:
-            _start_hotseat();
-            return;
-        default:
-            _start_game();
-            return;
+        }
+        net.send({{"t", "again"}, {"gid", netplay.net_game_id}});
+        netplay.net_note = "Revanche demandée : l'hôte relance la partie.";
+        _say(netplay.net_note, Color::rgb(NET_ASKED_COL), 4);
+        return;
+    case GameKind::campagne:
+        _start_campaign(static_cast<int>(std::clamp<int64_t>(match_end.camp_index, 0, CAMP_STOPS - 1)));
+        return;
+    case GameKind::histoire: _go_menu(Mode::histoire); return;
+    case GameKind::defi: _start_defi(); return;
+    case GameKind::deux: _start_hotseat(); return;
+    default: _start_game(); return;
     }
 }
 
@@ -341,7 +342,7 @@ std::string Main::_storm_rule(std::string_view rule, int64_t gain) {
     const std::string_view phrase = "part avec ";
     for (size_t at = out.find(phrase); at != std::string::npos; at = out.find(phrase, at + 1)) {
         const auto n = number_at(out, at + phrase.size());
-        if (!n || std::string_view(out).substr(n->second, 3) != " or") continue;
+        if (!n || !gold_word(out, n->second)) continue;
         out = raise_number(out, at, phrase.size(), Campaign::STORM_OR);
         break;
     }
@@ -371,8 +372,10 @@ char32_t Main::_lower_cp(char32_t c) {
     // Latin-1: À..Þ, but not the multiplication sign.
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     if (c == 0x178) return 0xFF;  // Ÿ
-    // Latin Extended-A pairs capital then small (Œ, Ş, Ž ...), but for ı and
-    // the odd-numbered run from Ĺ to Ň and from Ź to Ž.
+    if (c == 0x130) return U'i';  // İ
+    if (c == 0x131) return c;     // ı has no capital pair here
+    // Latin Extended-A pairs capital then small (Œ, Ş ...), but for the
+    // odd-numbered runs from Ĺ to Ň and from Ź to Ž.
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 0) ? c + 1 : c;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
     return c;
@@ -394,8 +397,10 @@ std::string Main::_lower_all(std::string_view text) {
     while (i < text.size()) {
         const size_t at = i;
         const char32_t c = utf8_next(text, i);
-        if (c == UTF8_INVALID) out += text.substr(at, i - at);
-        else out += utf8_encode(_lower_cp(c));
+        if (c == UTF8_INVALID)
+            out += text.substr(at, i - at);
+        else
+            out += utf8_encode(_lower_cp(c));
     }
     return out;
 }
