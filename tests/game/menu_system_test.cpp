@@ -366,6 +366,8 @@ TEST_F(AddressField, TypesOnlyAddressCharacters) {
     focus_ip();
     m.text_input("192.168.1.12");
     m.text_input("/ é,;_!");
+    m.text_input("\xFF\xC3\xE2\x82");  // not UTF-8
+    m.text_input("１");                  // a digit, but not one the address takes
     m.text_input("fe80::1-A");
     EXPECT_EQ(m.settings.net_ip, "192.168.1.12fe80::1-A");
 }
