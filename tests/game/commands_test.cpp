@@ -106,6 +106,66 @@ TEST_F(Commands, LaunchStartsADuelAtTheSavedLevel) {
     EXPECT_EQ(m.ai_level, 2);
 }
 
+TEST_F(Commands, EachStartIdStartsItsKindOfGame) {
+    struct Case {
+        std::string_view id;
+        std::function<void()> set;
+        GameKind kind;
+        int64_t camp_index;  // -1: not a campaign stop
+    };
+    const Case cases[] = {
+        {"lancer", [&] { m.menus.duel_for_two = true; }, GameKind::deux, -1},
+        {"lancer", [&] { m.menus.duel_for_two = false; }, GameKind::duel, -1},
+        {"defi", [] {}, GameKind::defi, -1},
+        {"camp_go", [&] { m.menus.camp_pick = 2; }, GameKind::campagne, 2},
+        {"camp_3", [&] { m.menus.camp_pick = 3; }, GameKind::campagne, 3},  // the selected stop
+        {"suivant", [&] { m.match_end.camp_index = 4; }, GameKind::campagne, 5},
+        {"suivant", [&] { m.match_end.camp_index = 7; }, GameKind::campagne, 7},
+    };
+    for (const Case& c : cases) {
+        m._go_menu(Mode::title);
+        m.settings.camp_done = 8;
+        c.set();
+        m._button(c.id);
+        EXPECT_EQ(m.mode, Mode::play) << c.id;
+        EXPECT_FALSE(m.demo) << c.id;
+        EXPECT_EQ(m.game_kind, c.kind) << c.id;
+        if (c.camp_index >= 0) {
+            EXPECT_EQ(m.match_end.camp_index, c.camp_index) << c.id;
+        }
+    }
+}
+
+TEST_F(Commands, ARematchIsOfTheSameKind) {
+    m.settings.camp_done = 8;
+    m.menus.camp_pick = 6;
+    m._button("camp_go");
+    const std::string first = m.g->signature();
+    m.mode = Mode::end;
+    m._button("rejouer");
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_EQ(m.game_kind, GameKind::campagne);
+    EXPECT_EQ(m.match_end.camp_index, 6);
+    EXPECT_NE(m.g->signature(), first);
+}
+
+TEST_F(Commands, BackFromAScreen) {
+    m._button("solo");
+    m._button("retour");
+    EXPECT_EQ(m.mode, Mode::title);
+}
+
+TEST_F(Commands, FullScreenFollowsTheWindowAndIsSaved) {
+    host.display = true;
+    m._cycle("opt_ecran", 1);
+    EXPECT_TRUE(host.full);
+    EXPECT_TRUE(m.settings.fullscreen);
+    EXPECT_TRUE(saved().fullscreen);
+    m._button("opt_ecran");
+    EXPECT_FALSE(host.full);
+    EXPECT_FALSE(saved().fullscreen);
+}
+
 // --- Campaign stops ---
 
 TEST_F(Commands, AClickOnAnOpenStopSelectsItAndLockedStopsDoNothing) {
