@@ -206,6 +206,12 @@ public:
     static std::string _lower_first(std::string_view text);
     // The demonstration behind the duel screen shows the chosen sea and ships.
     void _demo_preview();
+    // Whether the demonstration shows the duel options' sea and ships.
+    bool _demo_matches() const;
+    // Lower case for the Latin letters French writes (É -> é), one code
+    // point, and a whole UTF-8 text (malformed bytes kept as they are).
+    static char32_t _lower_cp(char32_t c);
+    static std::string _lower_all(std::string_view text);
 
     // --- Match input (game/match_input.cpp) ---
     // Whether the local player may act now: its turn in a running match, with
@@ -473,8 +479,6 @@ public:
     // game yet (only cancelling: hosting or joining again would drop it).
     enum class LobbyState : uint8_t { open, host_waiting, client_waiting, connected };
     LobbyState _lobby_state() const;
-    // The whole text in lower case, the accented capitals of French included.
-    static std::string _lower_all(std::string_view text);
     static constexpr std::string_view LOBBY_NO_ADDRESS = "127.0.0.1 (ce seul ordinateur)";
     struct TitleScreens {
         // The tip shown on the title, for the id it was asked for.

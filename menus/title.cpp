@@ -77,31 +77,6 @@ bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.
 
 }  // namespace
 
-std::string Main::_lower_all(std::string_view text) {
-    std::string out(text);
-    for (size_t i = 0; i < out.size(); ++i) {
-        auto b = static_cast<unsigned char>(out[i]);
-        if (b >= 'A' && b <= 'Z') {
-            out[i] = static_cast<char>(b + ('a' - 'A'));
-        } else if (b == 0xC3 && i + 1 < out.size()) {
-            // U+00C0..U+00DE, the multiplication sign aside: the small letter is 0x20 on.
-            auto c = static_cast<unsigned char>(out[i + 1]);
-            if (c >= 0x80 && c <= 0x9E && c != 0x97) out[i + 1] = static_cast<char>(c + 0x20);
-            ++i;
-        } else if (b == 0xC5 && i + 1 < out.size()) {
-            // Œ and Ÿ.
-            auto c = static_cast<unsigned char>(out[i + 1]);
-            if (c == 0x92) out[i + 1] = static_cast<char>(0x93);
-            else if (c == 0xB8) {
-                out[i] = static_cast<char>(0xC3);
-                out[i + 1] = static_cast<char>(0xBF);
-            }
-            ++i;
-        }
-    }
-    return out;
-}
-
 Main::MenuLine Main::_title_progress() const {
     const bool storm = settings.camp_round >= 2;
     const char* cname = storm ? "Tempêtes" : "Campagne";
