@@ -501,10 +501,6 @@ public:
         std::function<std::vector<std::string>()> local_addresses = [] { return Net::local_addresses(); };
         uint64_t addrs_link = 0;
         std::vector<std::string> addrs;
-        // The lobby's status wrapped, for the text it was wrapped from.
-        std::string status_for;
-        bool status_valid = false;
-        std::vector<std::string> status_lines;
     } titles;
 
     // --- Campaign chart (menus/campaign.cpp) ---

@@ -6,7 +6,7 @@
 
 #include "art/card_art.h"
 #include "art/menu_art.h"
-#include "art/pixel_font.h"
+#include "art/pal.h"
 #include "game/main.h"
 
 namespace {
@@ -65,40 +65,26 @@ void Main::_draw_network() {
         _txt({170, 102}, "ou rejoindre l'adresse :", MenuArt::PAPER_INK);
         // The address field: a control of its own, focusable and clickable.
         const Rect& r = FIELD_RECT;
-        const bool focused = static_cast<size_t>(menus.menu_focus) == menus.focus_ids.size();
-        scr.buttons.push_back({r, std::string_view("ip")});
-        menus.focus_ids.emplace_back(std::string_view("ip"));
-        menus.focus_rects.push_back(r);
-        if (shell.mouse_active && !shell.mouse_outside && inside(r, shell.mouse[0], shell.mouse[1]))
-            menus.hover_id = "ip";
+        scr.buttons.push_back({r, ADDRESS_ID});
+        const bool focused = _focus_push(r, ADDRESS_ID);
+        if (shell.mouse_active && inside(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = ADDRESS_ID;
         c.fill_rect(r, FIELD_FILL);
-        const Color frame = focused ? MenuArt::ACCENT : MenuArt::PAPER_DARK;
-        c.fill_rect({r.x, r.y, r.w, 1}, frame);
-        c.fill_rect({r.x, r.y + r.h - 1, r.w, 1}, frame);
-        c.fill_rect({r.x, r.y + 1, 1, r.h - 2}, frame);
-        c.fill_rect({r.x + r.w - 1, r.y + 1, 1, r.h - 2}, frame);
+        Pal::frame(c, r, focused ? MenuArt::ACCENT : MenuArt::PAPER_DARK);
         const Vec2 at{r.x + 6, r.y + 13};
         CardArt::text(c, at, settings.net_ip, MenuArt::PAPER_INK);
         if (focused) {
             if (std::fmod(t, 1.0) < 0.5)
                 CardArt::text(c, {at.x + CardArt::text_w(settings.net_ip), at.y}, "_", MenuArt::PAPER_INK);
-            const auto [iw, ih] = MenuArt::icon_size("main");
-            MenuArt::icon(c, "main", r.x - 13, r.y + std::floor((r.h - ih) / 2.0) + std::round(std::sin(6 * t)));
-            (void)iw;
+            _menu_hand(r.x - 13, r);
         }
         _wbtn({220, 132, 200, 20}, "Rejoindre", "rejoindre");
         break;
     }
     }
-    // The status, wrapped again only when it changes.
+    // 5. The status, or what the host decides.
     const std::string_view status = net.status.empty() ? DEFAULT_STATUS : std::string_view(net.status);
-    if (!titles.status_valid || titles.status_for != status) {
-        titles.status_for = status;
-        titles.status_valid = true;
-        titles.status_lines = CardArt::wrap_text(status, STATUS_W, PixelFont::font());
-    }
     double y = 208;
-    for (const std::string& line : titles.status_lines) {
+    for (const std::string& line : _menu_wrap(status, STATUS_W)) {
         _txt_c(320, y, line, MenuArt::SOFT);
         y += 10;
     }

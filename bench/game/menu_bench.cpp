@@ -41,22 +41,34 @@ void BM_TitleFrame(benchmark::State& st) {
     FakeHost host;
     Main m{host};
     title_over_demo(m, host, st.range(0));
+    long draw_allocs = 0, frames_allocating = 0;
     const auto one = [&] {
+        const long at = heap_allocations();
         host.queue.drain(1.0 / 60);
         m.frame(1.0 / 60);
         if (st.range(0) == 2) m.shell.mouse_active = false;
+        const long before = heap_allocations();
         m.redraw();
+        draw_allocs += heap_allocations() - before;
+        frames_allocating += heap_allocations() != at;
     };
     // Warm up past one whole turn of the tips (14 × 6 s) so that every text
     // and bake has been seen once.
     for (int i = 0; i < 60 * 90; ++i) one();
+    draw_allocs = frames_allocating = 0;
     const long before = heap_allocations();
     for (auto _ : st) {
         one();
         benchmark::ClobberMemory();
     }
+    // "allocs" counts the whole frame, the demonstration's moves included
+    // (each staged move takes a few), "frames_allocating" the share of frames
+    // that allocate at all; "draw_allocs" the redraw alone.
     st.counters["allocs"] =
         benchmark::Counter(static_cast<double>(heap_allocations() - before), benchmark::Counter::kAvgIterations);
+    st.counters["frames_allocating"] =
+        benchmark::Counter(static_cast<double>(frames_allocating), benchmark::Counter::kAvgIterations);
+    st.counters["draw_allocs"] = benchmark::Counter(static_cast<double>(draw_allocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TitleFrame)->ArgName("where")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

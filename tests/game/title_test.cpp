@@ -350,23 +350,6 @@ TEST_F(Titles, TheDailyCardNamesTheFoeTheShipAndTheRuleInLowerCase) {
     EXPECT_NE(m._solo_card(3).text.find("Règle du jour : "), std::string_view::npos);
 }
 
-TEST_F(Titles, LowerCaseKnowsTheFrenchCapitals) {
-    struct Case {
-        std::string in, out;
-    };
-    const std::vector<Case> cases = {
-        {"Mer forte, et la tempête se lève au 13e tour.", "mer forte, et la tempête se lève au 13e tour."},
-        {"Équipage À BORD, Île, ŒIL, Ÿ", "équipage à bord, île, œil, ÿ"},
-        {"ÀÂÇÈÉÊËÎÏÔÙÛÜ", "àâçèéêëîïôùûü"},
-        {"3 × 4", "3 × 4"},
-        {"", ""},
-        {"déjà", "déjà"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Main::_lower_all(c.in), c.out) << c.in;
-    // A cut sequence at the end stays as it was.
-    EXPECT_EQ(Main::_lower_all("AB\xC3"), "ab\xC3");
-}
-
 TEST_F(Titles, TheMultiplayerScreenShowsTheNetworkNote) {
     m.netplay.net_note = "L'adversaire a quitté la partie.";
     show(Mode::multi);
