@@ -256,4 +256,106 @@ TEST_F(CampaignChart, StormCampaignShowsTheStormsGifts) {
     }
 }
 
+// The end panel of a campaign match: the foe's face and words, its lesson,
+// and the reward's origin line and card tooltips.
+struct CampaignEnd : ::testing::Test {
+    FakeHost host;
+    Main m{host};
+
+    void SetUp() override {
+        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+        m.start();
+        start_duel(m, 4242, 0);
+        host.run(m, 2);
+        m.game_kind = GameKind::campagne;
+    }
+    void finish(int stop, int winner) {
+        m.match_end.camp_index = stop;
+        m.g->winner = winner;
+        m.g->end_reason = "coule";
+        m.g->hist = {{-1, 30, 30, 0, 0, 0, 0, 0, 0}, {0, 30, 20, 0, 0, 0, 0, 0, 1}};
+        m.endp = {};
+        m.shown = std::make_unique<GameState>(m.g->clone());
+        m.mode = Mode::end;
+    }
+    void draw() {
+        m.endp.t0 = m.t - 5;
+        m.screen.begin_frame({0, 0, 0, 1});
+        m.scr.clear();
+        m._draw_end();
+    }
+    Rgba8 px(double x, double y) const { return m.screen.image().get(static_cast<int>(x), static_cast<int>(y)); }
+    std::string words() const {
+        std::string s;
+        for (const auto& l : m.camp.words) s += (s.empty() ? "" : " ") + l;
+        return s;
+    }
+};
+
+TEST_F(CampaignEnd, FoeShowsItsFaceAndGloatsOrConcedes) {
+    finish(2, 1);
+    draw();
+    const Rect r = m._end_rect();
+    // The portrait's frame: its dark outline and gold rim, 4 pixels outside the face.
+    EXPECT_EQ(px(r.x + 18, r.y + 66), Rgba8::of(Color::rgb(0x1c110a)));
+    EXPECT_EQ(px(r.x + 21, r.y + 69), Rgba8::of(Color::rgb(0xa8781a)));
+    EXPECT_EQ(words(), "« " + std::string(Campaign::foe(2).says_win) + " »");
+    finish(2, 0);
+    draw();
+    EXPECT_EQ(words(), "« " + std::string(Campaign::foe(2).says_lose) + " »");
+    // A duel shows no foe.
+    m.game_kind = GameKind::duel;
+    finish(2, 1);
+    draw();
+    EXPECT_NE(px(r.x + 18, r.y + 66), Rgba8::of(Color::rgb(0x1c110a)));
+}
+
+TEST_F(CampaignEnd, BeatenByACaptainItsOwnLesson) {
+    finish(0, 1);
+    EXPECT_EQ(m._lesson(), "Astuce : " + std::string(Campaign::foe(0).lesson));
+    finish(0, 0);
+    EXPECT_EQ(m._lesson(), "");
+}
+
+TEST_F(CampaignEnd, FirstOfferedCardNamesTheShipItCameFrom) {
+    finish(0, 0);
+    m.settings.camp_coque = 20;
+    m.settings.camp_offer = {"gaffe", "rhum", "mortier"};
+    draw();
+    EXPECT_EQ(m.camp.from_line, "La première vient du navire " + Main::_of_name(Campaign::foe(0).name) + ".");
+    // Not the captain's own card: nothing said.
+    m.settings.camp_offer = {"rhum", "gaffe", "mortier"};
+    draw();
+    EXPECT_EQ(m.camp.from_line, "");
+}
+
+TEST_F(CampaignEnd, OfferedCardUnderTheMouseExplainsItself) {
+    finish(0, 0);
+    m.settings.camp_offer = {"gaffe", "rhum", "mortier"};
+    m.shell.mouse_active = true;
+    const Rect r = m._end_rect();
+    const double x = r.x + 140, y = r.y + 70 - 4;
+    for (int k = 0; k < 3; ++k) {
+        const Vec2 card{x + 78.0 * k, y + 20};
+        m.shell.mouse = {card.x + 30, card.y + 40};
+        draw();
+        const CardRecord& rec = Cards::rec(Cards::id_of(m.settings.camp_offer[static_cast<size_t>(k)]));
+        const std::string title = std::string(rec.name) + " · " +
+                                  std::string(Cards::FAMILIES[static_cast<size_t>(rec.fam)]) + " · " +
+                                  std::to_string(rec.cost) + " or";
+        EXPECT_EQ(m.tips.tip_text.rfind(title + " ", 0), 0u) << m.tips.tip_text;
+        const Rect tip = m.tips.tip_rect;
+        const double h = 22 + 10.0 * static_cast<double>(m.camp.tip_lines.size());
+        EXPECT_EQ(tip.x, std::clamp(card.x + 39 - 104, 4.0, 428.0)) << k;
+        EXPECT_EQ(tip.y, std::max(4.0, card.y - h - 4)) << k;
+        EXPECT_EQ(tip.w, 208);
+        EXPECT_EQ(tip.h, h);
+    }
+    // Away from the cards, no tooltip.
+    m.shell.mouse = {10, 10};
+    m.tips.tip_text.clear();
+    draw();
+    EXPECT_EQ(m.tips.tip_text, "");
+}
+
 }  // namespace
