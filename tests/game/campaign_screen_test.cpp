@@ -3,6 +3,8 @@
 // reset.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "art/card_art.h"
@@ -356,6 +358,22 @@ TEST_F(CampaignEnd, OfferedCardUnderTheMouseExplainsItself) {
     m.tips.tip_text.clear();
     draw();
     EXPECT_EQ(m.tips.tip_text, "");
+}
+
+// Developers set FULGADES_END_SHOT to a folder to see the reward's tooltip.
+TEST_F(CampaignEnd, Picture) {
+    const char* dir = std::getenv("FULGADES_END_SHOT");
+    if (!dir) GTEST_SKIP();
+    finish(0, 0);
+    m.settings.camp_coque = 20;
+    m.settings.camp_offer = {"gaffe", "fulgade", "mortier"};
+    m.shell.mouse_active = true;
+    m.shell.mouse = {290, 150};
+    draw();
+    if (FILE* f = std::fopen((std::string(dir) + "/camp_reward_tip.rgba").c_str(), "wb")) {
+        std::fwrite(m.screen.pixels(), 1, static_cast<size_t>(Screen::W) * Screen::H * 4, f);
+        std::fclose(f);
+    }
 }
 
 }  // namespace
