@@ -133,6 +133,18 @@ TEST_F(CampaignChart, SelectionNeverPassesTheNextStop) {
     m.menus.camp_pick = -4;
     draw();
     EXPECT_EQ(m.menus.camp_pick, 0);
+    // The arrows walk the open stops only.
+    for (const auto& [done, top] : {std::pair{3, 3}, {8, 7}, {0, 0}}) {
+        open(done, 0);
+        for (int i = 0; i < 10; ++i) {
+            m.key_down(KeyEvent{Key::right, Key::right, false, false, false, false});
+            draw();
+        }
+        EXPECT_EQ(m.menus.camp_pick, top) << done;
+        m.key_down(KeyEvent{Key::left, Key::left, false, false, false, false});
+        draw();
+        EXPECT_EQ(m.menus.camp_pick, std::max(0, top - 1)) << done;
+    }
 }
 
 TEST_F(CampaignChart, FooterCountsTheStops) {
@@ -249,6 +261,11 @@ TEST_F(CampaignChart, StormCampaignShowsTheStormsGifts) {
     EXPECT_EQ(m.camp.storm, "Tempêtes : or +4");
     open(8, 0, 2);
     EXPECT_EQ(m.camp.storm, "Tempêtes : coque +3, or +4");
+    // Its line explains itself under the mouse: below the name, two lines of
+    // title, the ship and the level.
+    ASSERT_EQ(m.camp.title.size(), 2u);
+    mouse_at({490, 132});
+    EXPECT_EQ(m.menus.hover_id, "camp_tempete");
     std::string rule;
     for (const auto& l : m.camp.rule) rule += l + " ";
     // The rule itself is rewritten by the game start's own helper.
@@ -256,6 +273,29 @@ TEST_F(CampaignChart, StormCampaignShowsTheStormsGifts) {
     if (rewritten != Campaign::foe(0).rule) {
         EXPECT_NE(rule.find("Coque à 24."), std::string::npos) << rule;
     }
+}
+
+// Developers set FULGADES_CAMP_SHOT to a folder to see the chart fresh, in
+// the storm campaign with every stop taken, and with the mouse on a closed stop.
+TEST_F(CampaignChart, Pictures) {
+    const char* dir = std::getenv("FULGADES_CAMP_SHOT");
+    if (!dir) GTEST_SKIP();
+    const auto save = [&](const char* name) {
+        if (FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb")) {
+            std::fwrite(m.screen.pixels(), 1, static_cast<size_t>(Screen::W) * Screen::H * 4, f);
+            std::fclose(f);
+        }
+    };
+    m.settings.camp_type = 2;
+    open(0);
+    save("camp_fresh.rgba");
+    m.settings.camp_ship = StoredLook{};
+    m.settings.camp_ship->name = "La Fine Écume";
+    open(8, 6, 2);
+    save("camp_storm.rgba");
+    open(2, 1);
+    mouse_at(stop(5));
+    save("camp_closed.rgba");
 }
 
 // The end panel of a campaign match: the foe's face and words, its lesson,
