@@ -228,18 +228,23 @@ void Main::_draw_campaign() {
         const Rect box{lx, y - 9, CardArt::text_w(camp.storm), 11};
         if (mouse && inside(box, mx, my)) menus.hover_id = "camp_tempete";
     }
-    // Texts that would run under the button are left out, line by line.
+    // The longest captain's texts close up by a pixel a line rather than
+    // lose their last line under the button; past that, lines are left out.
+    const bool prize = pick >= done && pick < n - 1;
+    const size_t count = camp.rule.size() + camp.taunt.size() + (prize ? camp.spoils.size() : 0);
+    const double gaps = prize ? 12 : 8;
+    const double step = y + gaps + 10.0 * static_cast<double>(count) <= SHEET_TEXT_BOTTOM ? 10 : 9;
     const auto lines = [&](const std::vector<std::string>& ls, const Color& col) {
         y += 4;
         for (const auto& l : ls) {
-            if (y + 10 > SHEET_TEXT_BOTTOM) break;
-            y += 10;
+            if (y + step > SHEET_TEXT_BOTTOM) break;
+            y += step;
             _txt({lx, y}, l, col);
         }
     };
     lines(camp.rule, MenuArt::SOFT);
     lines(camp.taunt, MenuArt::PAPER_INK.at_alpha(0.7));
-    if (pick >= done && pick < n - 1) lines(camp.spoils, MenuArt::GOOD);
+    if (prize) lines(camp.spoils, MenuArt::GOOD);
     _wbtn(CAMP_GO, pick < done ? "Revanche" : "À l'abordage !", "camp_go");
 
     // 7.

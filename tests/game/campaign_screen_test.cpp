@@ -147,6 +147,32 @@ TEST_F(CampaignChart, SelectionNeverPassesTheNextStop) {
     }
 }
 
+TEST_F(CampaignChart, FocusGoesToTheSheetBackAndTheShipStrip) {
+    for (const auto& [done, strip] : {std::pair{0, "navire_camp"}, {3, ""}, {8, "nouvelle_campagne"}}) {
+        open(done);
+        std::vector<std::string> ids;
+        for (const auto& id : m.menus.focus_ids) ids.push_back(id.str());
+        std::vector<std::string> want = {"camp_go", "retour"};
+        if (*strip) want.emplace_back(strip);
+        EXPECT_EQ(ids, want) << done;
+    }
+}
+
+// The sheet leaves out lines that would run under its button; no captain's
+// texts should need it, in either campaign, closing up to 9 pixels a line.
+TEST_F(CampaignChart, EveryCaptainsSheetFitsAboveItsButton) {
+    for (const int round : {1, 2}) {
+        for (int i = 0; i < 8; ++i) {
+            open(i, i, round);
+            const auto n = [](const std::vector<std::string>& v) { return 9.0 * static_cast<double>(v.size()); };
+            double bottom = 82 + 10.0 * static_cast<double>(m.camp.title.size()) + 14 + 10 + (round == 2 ? 10 : 0) +
+                            4 + n(m.camp.rule) + 4 + n(m.camp.taunt);
+            if (i < 7) bottom += 4 + n(m.camp.spoils);
+            EXPECT_LE(bottom, Main::CAMP_GO.y - 6) << "stop " << i + 1 << " round " << round;
+        }
+    }
+}
+
 TEST_F(CampaignChart, FooterCountsTheStops) {
     struct Case {
         int done;
@@ -293,6 +319,8 @@ TEST_F(CampaignChart, Pictures) {
     m.settings.camp_ship->name = "La Fine Écume";
     open(8, 6, 2);
     save("camp_storm.rgba");
+    open(6, 6, 2);
+    save("camp_tight.rgba");
     open(2, 1);
     mouse_at(stop(5));
     save("camp_closed.rgba");
