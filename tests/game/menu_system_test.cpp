@@ -248,6 +248,29 @@ TEST_F(MenuSystem, FocusMovesAndScreenChangesDisarm) {
     EXPECT_FALSE(m.menus.reset_armed);
 }
 
+// The menus' layout key names the screen, the rules page and the link, so a
+// peer that connects never moves the focus by last frame's rectangles.
+TEST_F(MenuSystem, LayoutKeyFollowsScreenPageAndLink) {
+    std::vector<std::string> keys;
+    const auto key_now = [&] {
+        m.redraw();
+        keys.push_back(m.menus.focus_key);
+    };
+    m.mode = Mode::reseau;
+    key_now();
+    key_now();
+    m.menus.rules_page = 1;
+    key_now();
+    m.net.connected = true;
+    key_now();
+    m.net.connected = false;
+    m.mode = Mode::multi;
+    key_now();
+    EXPECT_EQ(keys[0], keys[1]);
+    EXPECT_EQ(keys[0].rfind("reseau", 0), 0u) << keys[0];
+    for (size_t i = 2; i < keys.size(); ++i) EXPECT_NE(keys[i], keys[i - 1]) << i;
+}
+
 // With no control on screen the keys move nothing and play nothing.
 TEST_F(MenuSystem, EmptyLayoutTakesNoFocusKey) {
     m.mode = Mode::options;
