@@ -173,6 +173,22 @@ TEST_F(CampaignChart, EveryCaptainsSheetFitsAboveItsButton) {
     }
 }
 
+// The lines centred on 340 under the chart stay on the screen.
+TEST_F(CampaignChart, StripLinesFitTheScreen) {
+    const auto fits = [](std::string_view line) {
+        const double w = CardArt::text_w(line);
+        return 340 - w / 2 >= 4 && 340 + w / 2 <= Screen::W - 4;
+    };
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(fits(Campaign::foe(i).text)) << i;
+    for (const auto& [name, text] : GameState::TRAITS) EXPECT_TRUE(fits(std::string(name) + " : " + std::string(text)));
+    EXPECT_TRUE(fits("Les huit capitaines en Difficile, plus solides et plus riches. Ton navire repart de zéro."));
+    StoredLook look;
+    look.name = "La Sirène des Sept Brumes";
+    m.settings.camp_ship = look;
+    m.settings.camp_deck = {{"gaffe", 9}, {"rhum", 9}};
+    EXPECT_TRUE(fits(m._camp_ship_line().view()));
+}
+
 TEST_F(CampaignChart, FooterCountsTheStops) {
     struct Case {
         int done;
