@@ -526,14 +526,15 @@ void Main::_reward_tip(double x, double y) {
         if (camp.tip_card != id) {
             camp.tip_card = id;
             const std::string_view fam = Cards::FAMILIES[static_cast<size_t>(std::clamp(rec.fam, 0, 2))];
-            camp.tip_title = std::string(rec.name) + " · " + std::string(fam) + " · " + std::to_string(rec.cost) + " or";
+            camp.tip_title =
+                std::string(rec.name) + " · " + std::string(fam) + " · " + std::to_string(rec.cost) + " or";
             camp.tip_lines.clear();
             const std::string body = Cards::text_of(id, rec.val, true);
             for (size_t from = 0; from <= body.size();) {
                 size_t to = body.find('\n', from);
                 if (to == std::string::npos) to = body.size();
-                for (std::string& l : CardArt::wrap_text(std::string_view(body).substr(from, to - from), 196,
-                                                         PixelFont::font()))
+                for (std::string& l :
+                     CardArt::wrap_text(std::string_view(body).substr(from, to - from), 196, PixelFont::font()))
                     camp.tip_lines.push_back(std::move(l));
                 from = to + 1;
             }

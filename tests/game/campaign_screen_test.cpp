@@ -79,9 +79,12 @@ TEST_F(CampaignChart, ThreeStopsTakenShowSkullsPennantAndPadlocks) {
     open(3);
     for (int i = 0; i < 8; ++i) {
         const Vec2 p = stop(i);
-        if (i < 3) EXPECT_EQ(px(p.x - 3, p.y - 1), icon_col('w')) << "skull on stop " << i + 1;
-        else if (i == 3) EXPECT_EQ(px(p.x - 2, p.y - 2), icon_col('r')) << "pennant on stop 4";
-        else EXPECT_EQ(px(p.x - 3, p.y), icon_col('g')) << "padlock on stop " << i + 1;
+        if (i < 3)
+            EXPECT_EQ(px(p.x - 3, p.y - 1), icon_col('w')) << "skull on stop " << i + 1;
+        else if (i == 3)
+            EXPECT_EQ(px(p.x - 2, p.y - 2), icon_col('r')) << "pennant on stop 4";
+        else
+            EXPECT_EQ(px(p.x - 3, p.y), icon_col('g')) << "padlock on stop " << i + 1;
         // Only the open stops take a click.
         EXPECT_EQ(target("camp_" + std::to_string(i)), i <= 3) << i;
     }
@@ -165,8 +168,8 @@ TEST_F(CampaignChart, EveryCaptainsSheetFitsAboveItsButton) {
         for (int i = 0; i < 8; ++i) {
             open(i, i, round);
             const auto n = [](const std::vector<std::string>& v) { return 9.0 * static_cast<double>(v.size()); };
-            double bottom = 82 + 10.0 * static_cast<double>(m.camp.title.size()) + 14 + 10 + (round == 2 ? 10 : 0) +
-                            4 + n(m.camp.rule) + 4 + n(m.camp.taunt);
+            double bottom = 82 + 10.0 * static_cast<double>(m.camp.title.size()) + 14 + 10 + (round == 2 ? 10 : 0) + 4 +
+                            n(m.camp.rule) + 4 + n(m.camp.taunt);
             if (i < 7) bottom += 4 + n(m.camp.spoils);
             EXPECT_LE(bottom, Main::CAMP_GO.y - 6) << "stop " << i + 1 << " round " << round;
         }
@@ -218,8 +221,8 @@ TEST_F(CampaignChart, PrizeLineOnlyForAStopStillToTakeAndNeverTheLast) {
         int done, pick;
         bool prize;
     };
-    for (const Case& c : {Case{0, 0, true}, Case{3, 3, true}, Case{3, 1, false}, Case{7, 7, false},
-                          Case{8, 7, false}}) {
+    for (const Case& c :
+         {Case{0, 0, true}, Case{3, 3, true}, Case{3, 1, false}, Case{7, 7, false}, Case{8, 7, false}}) {
         open(c.done, c.pick);
         EXPECT_EQ(count(sheet, MenuArt::GOOD) > 0, c.prize) << c.done << " " << c.pick;
     }
