@@ -75,18 +75,22 @@ TEST_F(CampaignChart, StopsSitOnTheirCaptainsChartPoints) {
     EXPECT_EQ(moved.y, 140);
 }
 
-TEST_F(CampaignChart, ThreeStopsTakenShowSkullsPennantAndPadlocks) {
-    open(3);
-    for (int i = 0; i < 8; ++i) {
-        const Vec2 p = stop(i);
-        if (i < 3)
-            EXPECT_EQ(px(p.x - 3, p.y - 1), icon_col('w')) << "skull on stop " << i + 1;
-        else if (i == 3)
-            EXPECT_EQ(px(p.x - 2, p.y - 2), icon_col('r')) << "pennant on stop 4";
-        else
-            EXPECT_EQ(px(p.x - 3, p.y), icon_col('g')) << "padlock on stop " << i + 1;
-        // Only the open stops take a click.
-        EXPECT_EQ(target("camp_" + std::to_string(i)), i <= 3) << i;
+// Skulls on the stops taken, the pennant on the next one, padlocks beyond;
+// fresh, with three stops taken, and with all eight.
+TEST_F(CampaignChart, StopsShowSkullsPennantAndPadlocks) {
+    for (const int done : {0, 3, 8}) {
+        open(done);
+        for (int i = 0; i < 8; ++i) {
+            const Vec2 p = stop(i);
+            if (i < done)
+                EXPECT_EQ(px(p.x - 3, p.y - 1), icon_col('w')) << "skull on stop " << i + 1 << ", " << done;
+            else if (i == done)
+                EXPECT_EQ(px(p.x - 2, p.y - 2), icon_col('r')) << "pennant on stop " << i + 1;
+            else
+                EXPECT_EQ(px(p.x - 3, p.y), icon_col('g')) << "padlock on stop " << i + 1 << ", " << done;
+            // Only the open stops take a click.
+            EXPECT_EQ(target("camp_" + std::to_string(i)), i <= done) << i << ", " << done;
+        }
     }
 }
 
