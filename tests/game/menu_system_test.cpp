@@ -366,6 +366,8 @@ TEST_F(AddressField, TypesOnlyAddressCharacters) {
     focus_ip();
     m.text_input("192.168.1.12");
     m.text_input("/ é,;_!");
+    m.text_input("\xFF\xC3\xE2\x82");  // not UTF-8
+    m.text_input("１");                  // a digit, but not one the address takes
     m.text_input("fe80::1-A");
     EXPECT_EQ(m.settings.net_ip, "192.168.1.12fe80::1-A");
 }
@@ -411,8 +413,10 @@ TEST_F(AddressField, BackspaceDeletesAWholeCharacterAndStays) {
     m.settings.net_ip = "2\xF0\x9F\x9A\xA2";
     m.key_down(key(Key::backspace));
     EXPECT_EQ(m.settings.net_ip, "2");
+    m.settings.net_ip = "12\x80";  // a stray byte goes alone
     m.key_down(key(Key::backspace));
-    m.key_down(key(Key::backspace));
+    EXPECT_EQ(m.settings.net_ip, "12");
+    for (int i = 0; i < 3; ++i) m.key_down(key(Key::backspace));
     EXPECT_EQ(m.settings.net_ip, "");
     EXPECT_EQ(m.mode, Mode::reseau) << "an empty field still takes Backspace";
     // With the focus elsewhere Backspace is the back step.
