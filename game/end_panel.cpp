@@ -8,6 +8,8 @@
 #include "art/card_art.h"
 #include "art/menu_art.h"
 #include "art/pal.h"
+#include "art/pixel_font.h"
+#include "art/portraits.h"
 #include "game/main.h"
 #include "modes/campaign.h"
 #include "modes/feats.h"
@@ -156,8 +158,11 @@ std::string Main::_feats_line(double max_w) const {
 
 std::string Main::_lesson() const {
     if (!g || g->winner < 0 || hotseat || _net_game() || g->winner == me) return "";
-    // The campaign foes' own lessons are the campaign's to give; until one
-    // is given, the general advice below stands.
+    // The captain who beat you knows best how to beat it.
+    if (game_kind == GameKind::campagne) {
+        const std::string_view own = Campaign::foe(match_end.camp_index).lesson;
+        if (!own.empty()) return "Astuce : " + std::string(own);
+    }
     if (g->end_reason == "butin") return "Astuce : pille-le (abordage) avant ses 50 or.";
     const int foe = 1 - (me & 1);
     if (g->stats[foe].counters >= g->stats[me & 1].counters + 2) return "Astuce : joue ce qui bat sa dernière carte (+2).";
@@ -309,6 +314,21 @@ void Main::_draw_end() {
     // 4. The campaign keeps the left of the column for its foe.
     const double tx = game_kind == GameKind::campagne ? r.x + 140 : r.x + 26;
     double y = r.y + 70;
+    if (game_kind == GameKind::campagne) {
+        // The foe's face and last words: it gloats when it won, concedes when it lost.
+        const int stop = static_cast<int>(std::clamp<int64_t>(match_end.camp_index, 0, Campaign::count() - 1));
+        const CampaignFoe& foe = Campaign::foe(stop);
+        const int beaten = win_side == me ? 1 : 0;
+        if (camp.words_stop != stop || camp.words_win != beaten) {
+            camp.words_stop = stop;
+            camp.words_win = beaten;
+            const std::string_view said = beaten ? foe.says_lose : foe.says_win;
+            camp.words = CardArt::wrap_text("« " + std::string(said) + " »", 120, PixelFont::font());
+        }
+        Portraits::portrait(c, foe.portrait, r.x + 22, r.y + 70, 2);
+        for (size_t k = 0; k < camp.words.size(); ++k)
+            _txt({r.x + 12, r.y + 136 + 10.0 * static_cast<double>(k)}, camp.words[k], INK.at_alpha(0.8));
+    }
     // 5.
     if (game_kind == GameKind::campagne && win_side == me && !settings.camp_offer.empty()) {
         _draw_reward(tx, y - 4, r);
@@ -472,6 +492,8 @@ void Main::_draw_reward(double x, double y, const Rect& r) {
         for (size_t k = 0; k < n; ++k)
             _wbtn({x + 78.0 * static_cast<double>(k) + 2, y + 116, 70, 14}, "Prendre", fmt("prendre_%d", static_cast<int>(k)));
         if (hurt) _wbtn({r.x + 14, by, 110, 18}, "Réparer : 30/30", "reparer");
+        _reward_origin(x, y);
+        _reward_tip(x, y);
         return;
     }
     // 5.
@@ -481,4 +503,57 @@ void Main::_draw_reward(double x, double y, const Rect& r) {
     _txt({x, y + 126}, said, GOOD);
     _wbtn({right - 250, by, 110, 18}, "Escale suivante", "suivant");
     _wbtn({right - 130, by, 110, 18}, "Carte marine", "carte");
+    _reward_tip(x, y);
+}
+
+void Main::_reward_origin(double x, double y) {
+    if (settings.camp_offer.empty()) return;
+    const int stop = static_cast<int>(std::clamp<int64_t>(match_end.camp_index, 0, Campaign::count() - 1));
+    if (camp.from_stop != stop || camp.from_card != settings.camp_offer[0]) {
+        camp.from_stop = stop;
+        camp.from_card = settings.camp_offer[0];
+        const std::vector<std::string> spoils = Campaign::spoils(stop);
+        const bool theirs = std::find(spoils.begin(), spoils.end(), camp.from_card) != spoils.end();
+        camp.from_line = theirs ? "La première vient du navire " + _of_name(Campaign::foe(stop).name) + "." : "";
+    }
+    if (!camp.from_line.empty()) _txt({x, y + 142}, camp.from_line, INK.at_alpha(0.8));
+}
+
+void Main::_reward_tip(double x, double y) {
+    if (!shell.mouse_active) return;
+    const size_t n = std::min<size_t>(3, settings.camp_offer.size());
+    for (size_t k = 0; k < n; ++k) {
+        const Vec2 p{x + 78.0 * static_cast<double>(k), y + 20};
+        if (!inside({p.x, p.y, CardArt::W, CardArt::H}, shell.mouse[0], shell.mouse[1])) continue;
+        const CardId id = Cards::id_of(settings.camp_offer[k]);
+        if (!Cards::valid(id)) return;
+        const CardRecord& rec = Cards::rec(id);
+        if (camp.tip_card != id) {
+            camp.tip_card = id;
+            const std::string_view fam = Cards::FAMILIES[static_cast<size_t>(std::clamp(rec.fam, 0, 2))];
+            camp.tip_title =
+                std::string(rec.name) + " · " + std::string(fam) + " · " + std::to_string(rec.cost) + " or";
+            camp.tip_lines.clear();
+            const std::string body = Cards::text_of(id, rec.val, true);
+            for (size_t from = 0; from <= body.size();) {
+                size_t to = body.find('\n', from);
+                if (to == std::string::npos) to = body.size();
+                for (std::string& l :
+                     CardArt::wrap_text(std::string_view(body).substr(from, to - from), 196, PixelFont::font()))
+                    camp.tip_lines.push_back(std::move(l));
+                from = to + 1;
+            }
+            camp.tip_seen.assign(1, camp.tip_title);
+            camp.tip_seen.insert(camp.tip_seen.end(), camp.tip_lines.begin(), camp.tip_lines.end());
+        }
+        const double h = 22 + 10.0 * static_cast<double>(camp.tip_lines.size());
+        const Rect box{std::clamp(p.x + 39 - 104, 4.0, 428.0), std::max(4.0, p.y - h - 4), 208, h};
+        _panel(box, 0.94);
+        const Color head = CardArt::FRAME[static_cast<size_t>(std::clamp(rec.fam, 0, 2))].lightened(0.45);
+        _txt({box.x + 6, box.y + 12}, camp.tip_title, head);
+        for (size_t j = 0; j < camp.tip_lines.size(); ++j)
+            _txt({box.x + 6, box.y + 24 + 10.0 * static_cast<double>(j)}, camp.tip_lines[j], BOX_TEXT);
+        _tip_seen(box, camp.tip_seen);
+        return;
+    }
 }

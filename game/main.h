@@ -522,6 +522,10 @@ public:
     // The top of the selected stop's name box of width w: above the stop,
     // or below it when above leaves the chart or covers another stop.
     double _camp_label_y(int i, const Rect& chart, double w) const;
+    // The end panel's reward block (game/end_panel.cpp): where its first card
+    // comes from, and the tooltip of the offered card under the mouse.
+    void _reward_origin(double x, double y);
+    void _reward_tip(double x, double y);
     // The campaign's texts as drawn, wrapped once for what they were made from,
     // so that a frame of the chart or of the end panel leaves the heap alone.
     struct CampTexts {
@@ -531,10 +535,10 @@ public:
         // The foe's last words on the end panel.
         int words_stop = -1, words_win = -1;
         std::vector<std::string> words;
-        // The reward card's tooltip.
+        // The reward card's tooltip; `tip_seen` is its title and lines, as recorded.
         CardId tip_card = NO_CARD;
         std::string tip_title;
-        std::vector<std::string> tip_lines;
+        std::vector<std::string> tip_lines, tip_seen;
         // The reward's first card's origin, or "".
         int from_stop = -1;
         std::string from_card, from_line;

@@ -169,9 +169,12 @@ void Main::_draw_campaign() {
     const double bob = std::round(std::sin(3 * t));
     for (int i = 0; i < n; ++i) {
         const Vec2 p = _stop_pos(i, r);
-        if (i < done) MenuArt::icon(c, "crane", p.x - 4, p.y - 4);
-        else if (i == done) MenuArt::icon(c, "fanion", p.x - 4, p.y - 4 + bob);
-        else MenuArt::icon(c, "cadenas", p.x - 4, p.y - 4);
+        if (i < done)
+            MenuArt::icon(c, "crane", p.x - 4, p.y - 4);
+        else if (i == done)
+            MenuArt::icon(c, "fanion", p.x - 4, p.y - 4 + bob);
+        else
+            MenuArt::icon(c, "cadenas", p.x - 4, p.y - 4);
         CardArt::text(c, {p.x - CardArt::text_w(fmt<4>("%d", i + 1)) / 2, p.y + 18}, fmt<4>("%d", i + 1),
                       MenuArt::CHART_INK);
         if (i <= done) scr.buttons.push_back({{p.x - 10, p.y - 10, 20, 20}, fmt<31>("camp_%d", i)});
@@ -215,12 +218,13 @@ void Main::_draw_campaign() {
     y += 14;
     const double lx = 482;
     const std::string_view tname = SHIP_CHOICES[static_cast<size_t>(type_index(foe.side.type))];
-    _txt({lx, y}, fmt<96>("%.*s, %.*s", static_cast<int>(foe.ship.size()), foe.ship.data(),
-                          static_cast<int>(tname.size()), tname.data()),
+    _txt({lx, y},
+         fmt<96>("%.*s, %.*s", static_cast<int>(foe.ship.size()), foe.ship.data(), static_cast<int>(tname.size()),
+                 tname.data()),
          MenuArt::PAPER_INK);
     y += 10;
-    const std::string_view level = Campaign::LEVEL_NAMES[static_cast<size_t>(
-        std::clamp(Campaign::level_in(pick, settings.camp_round), 0, 2))];
+    const std::string_view level =
+        Campaign::LEVEL_NAMES[static_cast<size_t>(std::clamp(Campaign::level_in(pick, settings.camp_round), 0, 2))];
     _txt({lx, y}, fmt<48>("Niveau : %.*s", static_cast<int>(level.size()), level.data()), MenuArt::PAPER_INK);
     if (storm) {
         y += 10;
@@ -228,18 +232,23 @@ void Main::_draw_campaign() {
         const Rect box{lx, y - 9, CardArt::text_w(camp.storm), 11};
         if (mouse && inside(box, mx, my)) menus.hover_id = "camp_tempete";
     }
-    // Texts that would run under the button are left out, line by line.
+    // The longest captain's texts close up by a pixel a line rather than
+    // lose their last line under the button; past that, lines are left out.
+    const bool prize = pick >= done && pick < n - 1;
+    const size_t count = camp.rule.size() + camp.taunt.size() + (prize ? camp.spoils.size() : 0);
+    const double gaps = prize ? 12 : 8;
+    const double step = y + gaps + 10.0 * static_cast<double>(count) <= SHEET_TEXT_BOTTOM ? 10 : 9;
     const auto lines = [&](const std::vector<std::string>& ls, const Color& col) {
         y += 4;
         for (const auto& l : ls) {
-            if (y + 10 > SHEET_TEXT_BOTTOM) break;
-            y += 10;
+            if (y + step > SHEET_TEXT_BOTTOM) break;
+            y += step;
             _txt({lx, y}, l, col);
         }
     };
     lines(camp.rule, MenuArt::SOFT);
     lines(camp.taunt, MenuArt::PAPER_INK.at_alpha(0.7));
-    if (pick >= done && pick < n - 1) lines(camp.spoils, MenuArt::GOOD);
+    if (prize) lines(camp.spoils, MenuArt::GOOD);
     _wbtn(CAMP_GO, pick < done ? "Revanche" : "À l'abordage !", "camp_go");
 
     // 7.
@@ -260,7 +269,9 @@ void Main::_draw_campaign() {
                SHIP_TEXT);
     } else if (done >= n) {
         _wbtn(CAMP_SHIP_BTN,
-              menus.reset_armed ? "Sûr ? Clique encore" : storm ? "Rejouer les tempêtes" : "Campagne des tempêtes",
+              menus.reset_armed ? "Sûr ? Clique encore"
+              : storm           ? "Rejouer les tempêtes"
+                                : "Campagne des tempêtes",
               "nouvelle_campagne");
         _txt_c(340, 352, "Les huit capitaines en Difficile, plus solides et plus riches. Ton navire repart de zéro.",
                SHIP_TEXT);
