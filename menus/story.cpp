@@ -273,7 +273,7 @@ void Main::_story_build() {
         const size_t n = std::min<size_t>(3, menus.story_note.size());
         size_t lines = 0;
         for (size_t k = 0; k < n; ++k) lines += _story_wrap(menus.story_note[k], PAGE_W).size();
-        double y = PAGE_BOTTOM - 36 - LINE_H * static_cast<double>(lines) + LINE_H;
+        double y = PAGE_BOTTOM - 36 - LINE_H * static_cast<double>(lines);
         for (size_t k = 0; k < n; ++k) {
             const std::string& l = menus.story_note[k];
             y = _story_par(l, PAGE_X, y, PAGE_W, bad_line(l) ? BAD : GOOD);
@@ -685,5 +685,5 @@ void Main::_draw_story_end(const Rect& r, double x, double y) {
     const double cx = r.x + r.w / 2;
     _wbtn({cx - 110, by, 100, 18}, st.finished() ? "Fin du voyage" : "Suite", "hist_suite");
     _wbtn({cx + 10, by, 100, 18}, "Menu", "menu");
-    _foot("", 320, 310);
+    _end_foot();
 }
