@@ -10,6 +10,8 @@
 
 #include "fake_host.h"
 #include "game/main.h"
+#include "art/card_art.h"
+#include "art/portraits.h"
 #include "modes/story.h"
 
 namespace {
@@ -403,6 +405,68 @@ TEST_F(StoryScreenTest, NoFightWithoutAChapterToFight) {
         EXPECT_TRUE(m.demo) << c.what;
         EXPECT_EQ(m.mode, Mode::histoire) << c.what;
         EXPECT_EQ(m.settings.story_st, c.st) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every chapter's page, at every rank, with a full crew or none, keeps its
+// lines clear of the line above the buttons and inside the page.
+TEST_F(StoryScreenTest, EveryChapterPageFits) {
+    for (int64_t i = 0; i < Story::count(); ++i) {
+        for (int64_t rank = 0; rank < 3; ++rank) {
+            for (int crew = 0; crew < 2; ++crew) {
+                for (int64_t voyage_n : {1, 2}) {
+                    StoryState st = voyage();
+                    // Met before: the foes that come back remember.
+                    for (int64_t k = 0; k < i; ++k)
+                        st.log.push_back({k, rank, crew ? StoryOutcome::coule : StoryOutcome::perdu_butin, "", "",
+                                          std::string(Story::foe_key(st, k))});
+                    st.chapter = i;
+                    st.rank = rank;
+                    st.voyage = voyage_n;
+                    st.act_seen = 5;
+                    st.coque = 20;
+                    if (crew) st.allies = {"melie", "louis", "anis", "bastien", "tonnerre", "clou", "rosalba"};
+                    show(st);
+                    const double limit = Main::STORY_PAGE.y + Main::STORY_PAGE.h - 44 - 10;
+                    for (const auto& it : m.story_scr.items) {
+                        if (it.s.starts_with("Gagner") || it.s.starts_with("Être coulé")) continue;
+                        EXPECT_LE(it.p.y, limit) << i << " " << rank << " " << crew << " " << voyage_n << " " << it.s;
+                        EXPECT_LE(it.p.x + CardArt::text_w(it.s, it.size), Main::STORY_PAGE.x + Main::STORY_PAGE.w - 8)
+                            << it.s;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The voyage's end: its text, tally, crew and compass stand above the buttons.
+TEST_F(StoryScreenTest, EveryEndingPageFits) {
+    for (const StoryEnding& e : Story::ENDINGS) {
+        for (size_t crew : {0u, 3u, 7u}) {
+            StoryState st = voyage();
+            st.chapter = 20;
+            st.ending = std::string(e.id);
+            for (size_t k = 0; k < crew; ++k) st.allies.push_back(std::string(Story::ALLIES[k].id));
+            st.tresor = 999;
+            st.elegance = -20;
+            show(st);
+            ASSERT_TRUE(m.story_scr.compass);
+            const double buttons = Main::STORY_PAGE.y + Main::STORY_PAGE.h - 30;
+            EXPECT_LE(m.story_scr.compass->y + 24, buttons) << e.id << " " << crew;
+            double last = 0;
+            for (const auto& it : m.story_scr.items) last = std::max(last, it.p.y);
+            for (const auto& f : m.story_scr.faces) last = std::max(last, f.p.y + Portraits::SIZE);
+            EXPECT_LE(last, m.story_scr.compass->y - 24) << e.id << " " << crew;
+        }
     }
 }
 
