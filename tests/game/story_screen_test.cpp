@@ -471,3 +471,52 @@ TEST_F(StoryScreenTest, EveryEndingPageFits) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a story fight the panel tells the chapter and leads on to the story.
+TEST_F(StoryScreenTest, TheEndPanelOfAStoryFight) {
+    StoryState st = voyage();
+    m.settings.story_st = st;
+    m._start_story();
+    ASSERT_EQ(m.mode, Mode::play);
+    m.g->winner = 0;
+    m.g->end_reason = "coule";
+    m._game_over();
+    ASSERT_EQ(m.mode, Mode::end);
+    EXPECT_FALSE(m.menus.story_news.empty());
+    host.run(m, 2);
+    std::vector<std::string> ids;
+    for (const auto& b : m.scr.buttons) ids.push_back(b.id.str());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "hist_suite"), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "menu"), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "rejouer"), ids.end()) << "the story has no rematch";
+    ASSERT_GE(m.menus.focus_ids.size(), 2u);
+    EXPECT_EQ(m.menus.focus_ids[0], std::string_view("hist_suite"));
+}
+
+// A game closed during a fight is settled at the next start; the page then
+// shows what became of it.
+TEST(StoryScreenStart, AFightLeftByClosingTheGameShowsOnThePage) {
+    FakeHost host;
+    {
+        Settings s;
+        StoryState st = voyage();
+        ASSERT_TRUE(Story::begin(st));
+        s.story_st = st;
+        ASSERT_TRUE(s.save(host.data_folder()));
+    }
+    Main m{host};
+    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.start();
+    host.run(m, 1);
+    ASSERT_TRUE(m.settings.story_st);
+    EXPECT_FALSE(m.settings.story_st->playing);
+    m._go_menu(Mode::histoire);
+    host.run(m, 1);
+    ASSERT_FALSE(m.menus.story_note.empty());
+    EXPECT_TRUE(m.menus.story_note.front().starts_with("Chapitre 1, "));
+    EXPECT_NE(m.menus.story_note.front().find("Tu as fui"), std::string::npos);
+}
+
+}  // namespace
