@@ -653,8 +653,9 @@ void Main::_draw_story_end(const Rect& r, double x, double y) {
     if (!st.log.empty()) {
         const StoryLogEntry& e = st.log.back();
         std::array<char, 200> head{};
-        const std::string title = _log_title(e);
-        std::snprintf(head.data(), head.size(), "Chapitre %lld : %s", static_cast<long long>(e.chapter + 1), title.c_str());
+        const std::string_view title = e.title.empty() ? Story::view(st, e.chapter, e.rank).title : std::string_view(e.title);
+        std::snprintf(head.data(), head.size(), "Chapitre %lld : %.*s", static_cast<long long>(e.chapter + 1),
+                      static_cast<int>(title.size()), title.data());
         _txt({x, y}, std::string_view(head.data()), SOFT);
         y += 13;
     }
