@@ -520,3 +520,31 @@ TEST(StoryScreenStart, AFightLeftByClosingTheGameShowsOnThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bar's lines stay on the screen and clear of one another, with a full
+// crew, a long name and a large treasure.
+TEST_F(StoryScreenTest, TheBarFitsWithAFullCrew) {
+    StoryState st = voyage(1);
+    for (const auto& a : Story::ALLIES) st.allies.push_back(std::string(a.id));
+    st.ship.name = "La Demoiselle de Saint-Malo";
+    st.tresor = 999;
+    st.voyage = 12;
+    st.rank = 2;
+    st.needles = 7;
+    show(st);
+    std::vector<std::pair<double, double>> on_328;
+    for (const auto& it : m.story_scr.bar_items) {
+        const double w = CardArt::text_w(it.s, it.size);
+        EXPECT_GE(it.p.x, 4) << it.s;
+        EXPECT_LE(it.p.x + w, 636) << it.s;
+        if (it.p.y == 328) on_328.push_back({it.p.x, it.p.x + w});
+    }
+    // The needles run from 149 to 204 between the legend and the count.
+    on_328.push_back({149, 205});
+    std::sort(on_328.begin(), on_328.end());
+    for (size_t k = 1; k < on_328.size(); ++k) EXPECT_LT(on_328[k - 1].second + 4, on_328[k].first);
+}
+
+}  // namespace
