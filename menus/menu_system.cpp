@@ -97,6 +97,8 @@ void Main::_draw_menus() {
     std::snprintf(page, sizeof page, "%d|", menus.rules_page);
     key += page;
     key += _net_key();
+    // A peer that connects changes the lobby under the same open link.
+    key += net.connected ? "|c" : "|-";
     key += _camp_ship_free() ? "|1" : "|0";
     _focus_begin(key);
     menus.hover_id = std::string_view{};
