@@ -273,7 +273,7 @@ void Main::_story_build() {
         const size_t n = std::min<size_t>(3, menus.story_note.size());
         size_t lines = 0;
         for (size_t k = 0; k < n; ++k) lines += _story_wrap(menus.story_note[k], PAGE_W).size();
-        double y = PAGE_BOTTOM - 36 - LINE_H * static_cast<double>(lines) + LINE_H;
+        double y = PAGE_BOTTOM - 36 - LINE_H * static_cast<double>(lines);
         for (size_t k = 0; k < n; ++k) {
             const std::string& l = menus.story_note[k];
             y = _story_par(l, PAGE_X, y, PAGE_W, bad_line(l) ? BAD : GOOD);
@@ -653,8 +653,9 @@ void Main::_draw_story_end(const Rect& r, double x, double y) {
     if (!st.log.empty()) {
         const StoryLogEntry& e = st.log.back();
         std::array<char, 200> head{};
-        const std::string title = _log_title(e);
-        std::snprintf(head.data(), head.size(), "Chapitre %lld : %s", static_cast<long long>(e.chapter + 1), title.c_str());
+        const std::string_view title = e.title.empty() ? Story::view(st, e.chapter, e.rank).title : std::string_view(e.title);
+        std::snprintf(head.data(), head.size(), "Chapitre %lld : %.*s", static_cast<long long>(e.chapter + 1),
+                      static_cast<int>(title.size()), title.data());
         _txt({x, y}, std::string_view(head.data()), SOFT);
         y += 13;
     }
@@ -685,5 +686,5 @@ void Main::_draw_story_end(const Rect& r, double x, double y) {
     const double cx = r.x + r.w / 2;
     _wbtn({cx - 110, by, 100, 18}, st.finished() ? "Fin du voyage" : "Suite", "hist_suite");
     _wbtn({cx + 10, by, 100, 18}, "Menu", "menu");
-    _foot("", 320, 310);
+    _end_foot();
 }
