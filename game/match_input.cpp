@@ -4,7 +4,6 @@
 #include <string>
 
 #include "art/card_art.h"
-#include "audio/audio.h"
 #include "game/main.h"
 
 namespace {
@@ -151,7 +150,7 @@ void Main::_curtain_key(const KeyEvent& k) {
     const auto menu_at = std::find_if(ids.begin(), ids.end(), [](const auto& id) { return id == "menu"; });
     if (k.key == Key::escape) {
         menus.menu_focus = menu_at == ids.end() ? 0 : static_cast<int>(menu_at - ids.begin());
-        Sfx::play("tick");
+        _sfx("tick");
     } else if (is_confirm(k.key)) {
         const bool on_menu = menu_at != ids.end() && menus.menu_focus == static_cast<int>(menu_at - ids.begin());
         _button(keyboard_led && on_menu ? "menu" : "pret");
@@ -160,7 +159,7 @@ void Main::_curtain_key(const KeyEvent& k) {
                k.key == Key::z) {
         if (ids.size() >= 2) {
             menus.menu_focus = (std::max(0, menus.menu_focus) + 1) % static_cast<int>(ids.size());
-            Sfx::play("tick");
+            _sfx("tick");
         }
     }
 }

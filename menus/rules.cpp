@@ -36,10 +36,10 @@ const std::array<Main::RuleEntry, 8> Main::RULES = {{
      "Trois jauges par navire : la COQUE et l'ÉQUIPAGE vont de 0 à 30, l'OR de 0 à 50. Chacun part avec 4 or, le "
      "second à jouer avec 8."},
     {"Ton tour",
-     "Ton tour commence par +2 OR. Tu peux GARDER une carte (clic droit) : l'ennemi n'en voit que la couleur. Puis "
-     "UNE action : jouer une carte, ou PASSER (+1 or, et l'ennemi ne voit aucune famille). Tes cartes, sauf la "
-     "gardée, retournent au paquet et ta main se remplit jusqu'à 8 (5 au plus d'une famille). En fin de tour, les "
-     "VOIES D'EAU et le FEU coûtent de la coque. Dès le tour {tempête}, la TEMPÊTE use les deux coques."},
+     "Ton tour commence par +2 OR. GARDE une carte (clic droit) : l'ennemi n'en voit que la couleur. Puis UNE "
+     "action : une carte, ou PASSER (+1 or, et l'ennemi ne voit aucune famille). Le reste de ta main retourne au "
+     "paquet, et tu reprends 8 cartes (5 au plus d'une famille). En fin de tour, VOIES D'EAU et FEU coûtent de la "
+     "coque ; dès le tour {tempête}, la TEMPÊTE use les deux coques."},
     {"Le triangle",
      "AVENTURE (réparer la coque, remplir la cale) bat CANONS (frapper la coque), CANONS bat ÉQUIPAGE (les "
      "marins), ÉQUIPAGE bat AVENTURE. Jouer la famille qui bat la dernière carte de l'ennemi, c'est un CONTRE : +2. "
@@ -114,16 +114,17 @@ void Main::_draw_rules() {
                 boards.rule_lines[i] = CardArt::wrap_text(_rule_text(i, storm), TEXT_WRAP, PixelFont::font());
             boards.rules_storm = storm;
         }
-        double y = 30;
+        // One baseline after the other: a title, its lines 10 px apart, and
+        // 14 px down to the next title.
+        double y = 30 + 8;
         const size_t first = static_cast<size_t>(page) * RULES_PER_PAGE;
         for (size_t i = first; i < std::min(RULES.size(), first + RULES_PER_PAGE); ++i) {
-            _txt({30, y + 8}, RULES[i].title, MenuArt::ACCENT);
-            double line_y = y + 8;
+            if (i > first) y += 14;
+            _txt({30, y}, RULES[i].title, MenuArt::ACCENT);
             for (const std::string& line : boards.rule_lines[i]) {
-                line_y += 10;
-                _txt({36, line_y}, line, MenuArt::PAPER_INK);
+                y += 10;
+                _txt({36, y}, line, MenuArt::PAPER_INK);
             }
-            y = line_y + 14;
         }
         if (page == 0) _rules_triangle(std::max(y + 10, 210.0));
     }

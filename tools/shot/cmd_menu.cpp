@@ -54,7 +54,10 @@ int cmd_menu(std::span<char* const> args) {
     m.fx.seed(1);
     screen_frames(*s, DEMO_SECONDS);
     shot->setup(m);
+    // A board the setup lowered (the hot-seat curtain) stays down for the picture.
+    const bool curtain = m.curtain;
     screen_frames(*s, 1.0 / 60);
+    m.curtain = curtain;
     m.redraw();
     return shot_write(screen_image(m), args[1], static_cast<int>(scale));
 }
