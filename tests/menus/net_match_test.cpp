@@ -399,6 +399,87 @@ TEST(NetMatchClient, FloodPastTheQueueIsUnreadable) {
     EXPECT_TRUE(m.netq.net_queue.empty());
 }
 
+TEST(NetMatchClient, PauseBoardHoldsTheQueue) {
+    ClientGame c;
+    ASSERT_NO_FATAL_FAILURE(c.start());
+    Main& m = c.p.m;
+    m.paused = true;
+    c.peer.send(c.next_act(1));
+    ASSERT_TRUE(pump(c.p, c.peer, [&] { return m.netq.net_queue.size() == 1; }));
+    for (int i = 0; i < 10; ++i) c.p.step(0.25);
+    EXPECT_EQ(m.stage.net_count, 0);
+    // The peer is told, and the action plays once the board closes.
+    ASSERT_TRUE(pump(c.p, c.peer, [&] { return c.peer.take("pause").has_value(); }));
+    m.paused = false;
+    c.p.step();
+    EXPECT_EQ(m.stage.net_count, 1);
+    EXPECT_EQ(m._net_sig(), Main::_net_sig_of(c.mirror));
+}
+
+// The Main (side 1) opens with 50 gold and heads for port: the peer's pass
+// that follows gives it the match.
+struct WinningPass {
+    ClientGame c;
+    Json act;
+    void set_up() {
+        c.first = 1;
+        ASSERT_NO_FATAL_FAILURE(c.start());
+        Main& m = c.p.m;
+        m.g->ship(1).gold = GameState::GOLD_WIN;
+        c.mirror.ship(1).gold = GameState::GOLD_WIN;
+        m._execute(1, ActionRecord::pass());
+        ASSERT_TRUE(Ai::apply(c.mirror, 1, ActionRecord::pass()));
+        ASSERT_EQ(m.stage.net_count, 1);
+        ASSERT_EQ(m._net_sig(), Main::_net_sig_of(c.mirror));
+        ASSERT_TRUE(Ai::apply(c.mirror, 0, ActionRecord::pass()));
+        act = act_msg(2, ActionRecord::pass(), Main::_net_sig_of(c.mirror), c.gid);
+        ASSERT_EQ(c.mirror.winner, 1);
+    }
+};
+
+TEST(NetMatchClient, EndsHereForeseesTheEndThroughTheSameChecksAsThePlay) {
+    WinningPass w;
+    ASSERT_NO_FATAL_FAILURE(w.set_up());
+    Main& m = w.c.p.m;
+    struct Case {
+        int64_t n;
+        std::string sig;
+        bool ends;
+    };
+    const std::string sig = w.act["sig"];
+    for (const Case& k : {Case{2, sig, true}, Case{2, std::string(32, 'f'), false}, Case{3, sig, false}}) {
+        m.netq.net_queue = {Main::NetAct{k.n, ActionRecord::pass(), k.sig, w.c.gid}};
+        EXPECT_EQ(m._net_ends_here(), k.ends) << k.n << " " << k.sig;
+    }
+    m.netq.net_queue.clear();
+    EXPECT_FALSE(m._net_ends_here());
+}
+
+TEST(NetMatchClient, HostLeavingAfterItsWinningActionLeavesTheEndToSee) {
+    WinningPass w;
+    ASSERT_NO_FATAL_FAILURE(w.set_up());
+    Main& m = w.c.p.m;
+    w.c.peer.send(w.act);
+    w.c.peer.close();
+    ASSERT_TRUE(pump([&] { w.c.p.step(0.25); }, [&] { return m.mode != Mode::play; }, 5000ms));
+    EXPECT_EQ(m.mode, Mode::end);
+    EXPECT_EQ(m.g->winner, 1);
+    EXPECT_EQ(m.netplay.net_note, TXT_HOST_LEFT);
+}
+
+TEST(NetMatchClient, WinningActionOutOfStepShowsNoPanel) {
+    WinningPass w;
+    ASSERT_NO_FATAL_FAILURE(w.set_up());
+    Main& m = w.c.p.m;
+    testing::internal::CaptureStderr();
+    w.c.peer.send(with(w.act, "sig", std::string(32, 'f')));
+    ASSERT_TRUE(pump([&] { w.c.p.step(0.25); }, [&] { return !m.netplay.net_note.empty(); }));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m.netplay.net_note, TXT_OUT_OF_STEP);
+    for (int i = 0; i < 40; ++i) w.c.p.step(0.25);
+    EXPECT_EQ(m.mode, Mode::multi);
+}
+
 TEST(NetMatchClient, StartSetupIsClampedToASwellAndTwoTypes) {
     ClientGame c;
     ASSERT_NO_FATAL_FAILURE(c.join());
@@ -545,6 +626,25 @@ TEST(NetMatchHost, SilentClientIsDroppedAfterTenSeconds) {
     EXPECT_EQ(m.netplay.net_note, TXT_NO_HELLO);
     EXPECT_EQ(m.net.status, "");
     EXPECT_TRUE(pump(h.p, h.peer, [&] { return h.peer.closed(); }));
+}
+
+TEST(NetMatchHost, HelloWaitOfAnOldLinkLeavesTheNextAlone) {
+    HostGame h;
+    ASSERT_NO_FATAL_FAILURE(h.open());
+    Main& m = h.p.m;
+    for (int i = 0; i < 5; ++i) h.p.step(1.0);
+    m.net.close();
+    ASSERT_TRUE(m.net.host(0));
+    NetPeer second;
+    second.connect(m.net.local_port());
+    ASSERT_TRUE(pump(h.p, second, [&] { return m.net.connected; }));
+    // The first link's wait ends here: the second link has had only six seconds.
+    for (int i = 0; i < 6; ++i) h.p.step(1.0);
+    EXPECT_TRUE(m.net.connected);
+    EXPECT_EQ(m.netplay.net_note, "");
+    for (int i = 0; i < 5; ++i) h.p.step(1.0);
+    EXPECT_FALSE(m.net.peer());
+    EXPECT_EQ(m.netplay.net_note, TXT_NO_HELLO);
 }
 
 TEST(NetMatchHost, HelloWaitDoesNotCloseARunningGame) {
