@@ -88,7 +88,7 @@ const std::array<PixelFont::GlyphDef, 82> PixelFont::GLYPHS = {{
     {U'×', "...|...|...|#.#|.#.|#.#"},
 }};
 
-const std::array<PixelFont::GlyphDef, 12> PixelFont::EXTRA = {{
+const std::array<PixelFont::GlyphDef, 13> PixelFont::EXTRA = {{
     {U'•', "..|..|..|##|##"},
     {U'«', "....|....|.#.#|#.#.|.#.#"},
     {U'»', "....|....|#.#.|.#.#|#.#."},
@@ -101,6 +101,8 @@ const std::array<PixelFont::GlyphDef, 12> PixelFont::EXTRA = {{
     {U'›', "..|..|..|#.|.#|#."},
     {U'←', ".....|.....|.#...|#####|.#..."},
     {U'→', ".....|.....|...#.|#####|...#."},
+    // The address field's cursor, under the baseline so it reads beside a digit.
+    {U'_', "....|....|....|....|....|....|....|####"},
 }};
 
 const std::array<PixelFont::AccentDef, 23> PixelFont::ACCENTS = {{

@@ -80,7 +80,7 @@ public:
     };
 
     static const std::array<GlyphDef, 82> GLYPHS;
-    static const std::array<GlyphDef, 12> EXTRA;
+    static const std::array<GlyphDef, 13> EXTRA;
     static const std::array<AccentDef, 23> ACCENTS;
     static const std::array<AliasDef, 4> ALIASES;
 

@@ -254,8 +254,16 @@ void Main::_draw_game_story() {
 void Main::_draw_end() {
     if (!g || g->winner < 0) return;
     Canvas& c = screen.canvas();
-    if (!endp.t0) endp.t0 = t;
+    if (!endp.t0) {
+        endp.t0 = t;
+        menus.menu_focus = 0;  // a new screen starts on its first button
+    }
     endp.hover_id.clear();
+    // The buttons take the keyboard; the layout changes with the reward
+    // offered and the one picked.
+    char focus_key[48];
+    std::snprintf(focus_key, sizeof focus_key, "fin|%zu|%s", settings.camp_offer.size(), settings.camp_picked.c_str());
+    _focus_begin(focus_key);
     const Rect r = _end_rect();
     const double cx = r.x + r.w / 2, right = r.x + r.w, by = r.y + r.h - 30;
     const int win_side = g->winner & 1, lose_side = 1 - win_side;
@@ -306,6 +314,7 @@ void Main::_draw_end() {
         _draw_reward(tx, y - 4, r);
         const std::string feats = _feats_line(right - tx - 8);
         if (!feats.empty()) _txt({tx, y + (settings.camp_picked.empty() ? 152.0 : 138.0)}, feats, GOOD);
+        _end_foot();
         return;
     }
     // 6.-7. The figures: the heads follow the local player's side, in the
@@ -411,17 +420,18 @@ void Main::_draw_end() {
     // 13.
     if (game_kind == GameKind::campagne) {
         const bool next = won && settings.camp_done < Campaign::count();
-        _btn({cx - 160, by, 96, 18}, next ? "Escale suivante" : "Revanche", next ? "suivant" : "rejouer");
-        _btn({cx - 48, by, 96, 18}, "Carte marine", "carte");
-        _btn({cx + 64, by, 96, 18}, "Menu", "menu");
+        _wbtn({cx - 160, by, 96, 18}, next ? "Escale suivante" : "Revanche", next ? "suivant" : "rejouer");
+        _wbtn({cx - 48, by, 96, 18}, "Carte marine", "carte");
+        _wbtn({cx + 64, by, 96, 18}, "Menu", "menu");
     } else if (game_kind == GameKind::defi) {
-        _btn({cx - 160, by, 96, 18}, "Rejouer", "rejouer");
-        _btn({cx - 48, by, 96, 18}, "Copier le résultat", "copier");
-        _btn({cx + 64, by, 96, 18}, "Menu", "menu");
+        _wbtn({cx - 160, by, 96, 18}, "Rejouer", "rejouer");
+        _wbtn({cx - 48, by, 96, 18}, "Copier le résultat", "copier");
+        _wbtn({cx + 64, by, 96, 18}, "Menu", "menu");
     } else {
-        _btn({cx - 110, by, 100, 18}, "Rejouer", "rejouer");
-        _btn({cx + 10, by, 100, 18}, "Menu", "menu");
+        _wbtn({cx - 110, by, 100, 18}, "Rejouer", "rejouer");
+        _wbtn({cx + 10, by, 100, 18}, "Menu", "menu");
     }
+    _end_foot();
 }
 
 void Main::_draw_reward(double x, double y, const Rect& r) {
@@ -455,8 +465,8 @@ void Main::_draw_reward(double x, double y, const Rect& r) {
     if (picked.empty()) {
         // 4.
         for (size_t k = 0; k < n; ++k)
-            _btn({x + 78.0 * static_cast<double>(k) + 2, y + 116, 70, 14}, "Prendre", fmt("prendre_%d", static_cast<int>(k)));
-        if (hurt) _btn({r.x + 14, by, 110, 18}, "Réparer : 30/30", "reparer");
+            _wbtn({x + 78.0 * static_cast<double>(k) + 2, y + 116, 70, 14}, "Prendre", fmt("prendre_%d", static_cast<int>(k)));
+        if (hurt) _wbtn({r.x + 14, by, 110, 18}, "Réparer : 30/30", "reparer");
         return;
     }
     // 5.
@@ -464,6 +474,6 @@ void Main::_draw_reward(double x, double y, const Rect& r) {
     const Line said = picked == "reparer" ? fmt("Coque réparée : 30/30.")
                                           : fmt("« %.*s » rejoint ton paquet.", static_cast<int>(card.size()), card.data());
     _txt({x, y + 126}, said, GOOD);
-    _btn({right - 250, by, 110, 18}, "Escale suivante", "suivant");
-    _btn({right - 130, by, 110, 18}, "Carte marine", "carte");
+    _wbtn({right - 250, by, 110, 18}, "Escale suivante", "suivant");
+    _wbtn({right - 130, by, 110, 18}, "Carte marine", "carte");
 }

@@ -406,6 +406,34 @@ public:
     std::string _menu_tip() const;
     void _foot(std::string_view def, double cx = 340, double y = 290, const Color& col = Color::rgb(0xefe4c8));
     void _tip_under(double y);
+    // The address field: at most this many characters, typed from this set.
+    static constexpr size_t ADDRESS_MAX_LEN = 40;
+    static constexpr std::string_view ADDRESS_ID = "ip";
+    static bool _address_char(char32_t ch);
+    // Whether the address takes one more character (width with the cursor).
+    bool _address_takes(char32_t ch) const;
+    // Registers a focusable control of this frame; true when it has the focus.
+    bool _focus_push(const Rect& r, std::string_view id);
+    // The focused id of the last drawn frame ("" when the list is empty).
+    std::string_view _focused_id() const;
+    // The pointing hand left of a focused control, its left edge at x,
+    // centred on the row of r.
+    void _menu_hand(double x, const Rect& r);
+    // The index in `scr.buttons` of the first click target under (x, y), -1 for none.
+    int _button_at(double x, double y) const;
+    // The end panel's close: the footer with tips only, the focus clamped.
+    void _end_foot();
+    // A text wrapped at a width, kept from frame to frame.
+    const std::vector<std::string>& _menu_wrap(std::string_view text, double width);
+    struct MenuSys {
+        struct Wrapped {
+            std::string text;
+            double width = 0;
+            std::vector<std::string> lines;
+        };
+        std::vector<Wrapped> wraps;
+        std::string key;  // the layout key being built, reused every frame
+    } menusys;
 
     // --- Menu commands and tips (menus/commands.cpp) ---
     void _button(std::string_view id);

@@ -38,7 +38,7 @@ TEST(PixelFont, EveryGlyphHasItsWidth) {
         {1, U"i.:!'·"},
         {2, U"jl,;()•‹›"},
         {3, U"Icfrtı1\"-+=/×<>*"},
-        {4, U"ABCDEFGHJKLNOPQRSUZabdeghknopqsuxyz02345678 9?«»"},
+        {4, U"ABCDEFGHJKLNOPQRSUZabdeghknopqsuxyz02345678 9?«»_"},
         {5, U"MTVWXYmvw%…—←→"},
         {7, U"Œœ"},
     };
@@ -95,6 +95,7 @@ TEST(PixelFont, EveryGlyphKeepsToItsRows) {
         {U"'\"", {2, 3}},
         {U"-·—", {6}},
         {U"•", {5, 6}},
+        {U"_", {9}},
     };
     for (const auto& [chars, want] : exact)
         for (char32_t ch : chars) {
@@ -150,7 +151,7 @@ TEST(PixelFont, AccentsAddTheirPixels) {
 TEST(PixelFont, MetricsAndAtlas) {
     const Font& f = PixelFont::font();
     EXPECT_EQ(&f, &PixelFont::font());
-    EXPECT_EQ(f.atlas().width(), 549);
+    EXPECT_EQ(f.atlas().width(), 554);
     EXPECT_EQ(f.atlas().height(), 11);
     EXPECT_EQ(f.width("Mortier"), 30);
     EXPECT_EQ(f.width("Mortier", 22), 60);
@@ -162,12 +163,15 @@ TEST(PixelFont, MetricsAndAtlas) {
     EXPECT_EQ(f.width("\u00A0"), 3);
     EXPECT_EQ(f.width("\u202F"), 3);
     EXPECT_EQ(f.glyph(U'’')->x, f.glyph(U'\'')->x);
-    EXPECT_EQ(f.glyph(U'_'), nullptr);
+    // The address cursor has a width of its own, so the address field's
+    // limit measures the same text everywhere.
+    EXPECT_EQ(f.width("_"), 5);
+    EXPECT_EQ(f.width("192.168.1.12_"), f.width("192.168.1.12") + 5);
     EXPECT_EQ(f.glyph(0x1F600), nullptr);
     EXPECT_EQ(f.width(""), 0);
     // Every pixel of the atlas is white, ink opaque and the rest transparent.
     for (int y = 0; y < 11; ++y)
-        for (int x = 0; x < 549; ++x) {
+        for (int x = 0; x < f.atlas().width(); ++x) {
             const Rgba8 p = f.atlas().get(x, y);
             EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255 && (p.a == 0 || p.a == 255));
         }
@@ -198,7 +202,7 @@ TEST(Utf8, DecodesOneCodePointAtATimeAndResynchronises) {
 
 TEST(PixelFont, UnknownAndInvalidCharactersAdvanceZeroInDrawingAndMeasuring) {
     const std::string clean = "Ohé !";
-    const std::string dirty = "O\xFFh_\xC3\xA9\xE2\x82 !\x80😀";
+    const std::string dirty = "O\xFFh~\xC3\xA9\xE2\x82 !\x80😀";
     const Font& f = PixelFont::font();
     EXPECT_EQ(f.width(dirty), f.width(clean));
     EXPECT_EQ(CardArt::text_w(dirty), CardArt::text_w(clean));
