@@ -206,6 +206,12 @@ public:
     static std::string _lower_first(std::string_view text);
     // The demonstration behind the duel screen shows the chosen sea and ships.
     void _demo_preview();
+    // Whether the demonstration shows the duel options' sea and ships.
+    bool _demo_matches() const;
+    // Lower case for the Latin letters French writes (É -> é), one code
+    // point, and a whole UTF-8 text (malformed bytes kept as they are).
+    static char32_t _lower_cp(char32_t c);
+    static std::string _lower_all(std::string_view text);
 
     // --- Match input (game/match_input.cpp) ---
     // Whether the local player may act now: its turn in a running match, with
@@ -439,6 +445,14 @@ public:
     void _button(std::string_view id);
     bool _cycle(std::string_view id, int d = 1);
     std::string _menu_tip_of(std::string_view id) const;
+    // The commands' own steps.
+    void _set_sound(bool on);
+    void _leave_match();
+    void _erase_progress();
+    void _story_forget_news();
+    void _story_new();
+    void _story_buy(std::string_view article);
+    void _story_stop_choice(int k);
 
     // --- Title, solo, multiplayer, duel and lobby (menus/title.cpp, menus/lobby.cpp) ---
     void _draw_title();
