@@ -461,6 +461,47 @@ public:
     void _draw_duel();
     void _draw_network();
     std::string _net_key() const;
+    // One line of a menu text, kept inline so a frame leaves the heap alone.
+    using MenuLine = InlineText<191>;
+    // The title's progress line: the campaign, then the games and the feats
+    // once there are any.
+    MenuLine _title_progress() const;
+    // The title's tip lines: the hovered or focused entry's tip alone, else the
+    // title tip of the moment and the next one (tip2 empty when not shown).
+    struct TitleTips {
+        std::string_view tip1, tip2;
+    };
+    TitleTips _title_tips();
+    // The cards of the one-player screen, left to right.
+    struct SoloCard {
+        std::string_view icon, title, text;
+        InlineText<63> status;
+        std::string_view id;
+    };
+    static constexpr int SOLO_CARDS = 4;
+    SoloCard _solo_card(int i);
+    // The notes under the duel settings, top to bottom.
+    FixedVec<MenuLine, 6> _duel_notes() const;
+    // What the lobby offers for the link's state: host or join (no link, or a
+    // closed one), wait as host, wait as client, or a peer connected with no
+    // game yet (only cancelling: hosting or joining again would drop it).
+    enum class LobbyState : uint8_t { open, host_waiting, client_waiting, connected };
+    LobbyState _lobby_state() const;
+    static constexpr std::string_view LOBBY_NO_ADDRESS = "127.0.0.1 (ce seul ordinateur)";
+    struct TitleScreens {
+        // The tip shown on the title, for the id it was asked for.
+        InlineText<31> tip_id;
+        size_t tip_feats = 0;
+        bool tip_valid = false;
+        std::string tip;
+        // The daily challenge's card text, for the day it was made for.
+        int64_t defi_day = -1;
+        std::string defi_text;
+        // The machine's addresses, read once per hosted link.
+        std::function<std::vector<std::string>()> local_addresses = [] { return Net::local_addresses(); };
+        uint64_t addrs_link = 0;
+        std::vector<std::string> addrs;
+    } titles;
 
     // --- Campaign chart (menus/campaign.cpp) ---
     void _draw_campaign();

@@ -416,7 +416,8 @@ TEST_F(MatchScreen, TheDemonstrationVeilDarkensSkyAndSeaOnly) {
     m.shell.demo_fade = 1;
     m.redraw();
     EXPECT_EQ(px(10, 10), (Rgba8{9, 18, 28, 255}));
-    EXPECT_EQ(px(600, Geo::HAND_Y - 1), (Rgba8{9, 18, 28, 255}));
+    // Down to the title's table, whose dark edge starts a pixel above the strip.
+    EXPECT_EQ(px(600, Geo::HAND_Y - 2), (Rgba8{9, 18, 28, 255}));
     EXPECT_NE(px(600, Geo::HAND_Y + 20), (Rgba8{9, 18, 28, 255}));
 }
 

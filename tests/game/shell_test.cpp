@@ -473,7 +473,8 @@ TEST_F(Shell, ScreenShowsTheSeaUntilTheSceneIsDrawn) {
     EXPECT_EQ(px[1], 0x6f);
     EXPECT_EQ(px[2], 0x99);
     EXPECT_EQ(px[3], 0xff);
-    const size_t last = (static_cast<size_t>(Geo::W) * Geo::H - 1) * 4;
+    // The title's table covers the bottom strip: the last pixel above it.
+    const size_t last = (static_cast<size_t>(Geo::W) * (Geo::HAND_Y - 2) - 1) * 4;
     EXPECT_EQ(px[last + 2], 0x99);
 }
 
