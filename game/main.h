@@ -722,7 +722,7 @@ public:
     void _net_on_again(const nlohmann::ordered_json& msg);
     // A delayed step on real seconds that is dropped when this controller is gone.
     void _net_after(double seconds, std::function<void()> fn);
-    // The match of this network game is over on this side (any link).
+    // A network match is on screen: played, on its end panel or under its rules.
     bool _net_match_shown() const;
     bool _net_in_lobby() const { return demo && mode == Mode::reseau; }
     struct NetQueue {
@@ -733,6 +733,8 @@ public:
         int64_t end_shown_ms = 0;                      // host clock when the end panel showed
         uint64_t started_link = 0;                     // the link on which a game started
         bool out_of_step = false;                      // this board is known to differ from the peer's
+        // A delayed rematch is already on its way: a peer repeating itself arms no more timers.
+        bool again_armed = false, start_armed = false;
         std::shared_ptr<int> alive = std::make_shared<int>(0);  // timers hold it weakly
     } netq;
 

@@ -214,9 +214,12 @@ void Main::_net_game_over() {
 }
 
 void Main::_net_again_later(double delay) {
+    if (netq.again_armed) return;
+    netq.again_armed = true;
     const int64_t gid = netplay.net_game_id;
     const uint64_t link = net.link_id();
     _net_after(std::max(0.0, delay), [this, gid, link] {
+        netq.again_armed = false;
         if (mode != Mode::end || !_net_game() || !net.connected || net.link_id() != link) return;
         if (netplay.net_game_id != gid) return;
         _start_net_game();
@@ -224,9 +227,12 @@ void Main::_net_again_later(double delay) {
 }
 
 void Main::_net_start_later(double delay) {
+    if (netq.start_armed) return;
+    netq.start_armed = true;
     const int64_t gid = netplay.net_game_id;
     const uint64_t link = net.link_id();
     _net_after(std::max(0.0, delay), [this, gid, link] {
+        netq.start_armed = false;
         if (mode != Mode::end || !_net_game() || !net.connected || net.link_id() != link) return;
         if (netplay.net_game_id != gid || netq.net_start_pending.is_null()) return;
         const Json msg = netq.net_start_pending;
