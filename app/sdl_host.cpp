@@ -202,8 +202,6 @@ void SdlHost::present(const Main& main) {
 
 int SdlHost::run(Main& main) {
     main.start();
-    // Until the menus land, the game opens on a duel against the computer.
-    main._start_game();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool capped = !vsync_;

@@ -206,6 +206,12 @@ public:
     static std::string _lower_first(std::string_view text);
     // The demonstration behind the duel screen shows the chosen sea and ships.
     void _demo_preview();
+    // Whether the demonstration shows the duel options' sea and ships.
+    bool _demo_matches() const;
+    // Lower case for the Latin letters French writes (É -> é), one code
+    // point, and a whole UTF-8 text (malformed bytes kept as they are).
+    static char32_t _lower_cp(char32_t c);
+    static std::string _lower_all(std::string_view text);
 
     // --- Match input (game/match_input.cpp) ---
     // Whether the local player may act now: its turn in a running match, with

@@ -306,9 +306,9 @@ void Main::_new_demo() {
     if (!is_menu(mode)) mode = Mode::title;
     std::uniform_int_distribution<int64_t> pick(0, 999999);
     const int64_t seed = pick(rand_src);
-    // The duel screen's preview takes the duel options' setup once the game
-    // starts land; every other screen shows an open setup.
-    _reset_view(GameState::new_game(seed, 0, SetupRecord{}));
+    // Behind the duel screen the demonstration shows the chosen sea and
+    // ships; every other screen shows an open setup.
+    _reset_view(GameState::new_game(seed, 0, mode == Mode::duel ? _duel_setup() : SetupRecord{}));
 }
 
 void Main::_reset_view(GameState ng) {

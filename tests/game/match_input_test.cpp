@@ -326,7 +326,8 @@ TEST_F(MatchInput, NothingActsWhenThePlayerMayNot) {
         {"a step pending", [](Main& mm) { mm._add_step(1, [] {}); }},
         {"match won", [](Main& mm) { mm.g->winner = 1; }},
         {"curtain down", [](Main& mm) { mm.curtain = true; }},
-        {"end panel", [](Main& mm) { mm.mode = Mode::end; }},
+        // Enter there may set sail for the next duel: the enemy opens it.
+        {"end panel", [](Main& mm) { mm.mode = Mode::end; mm.settings.duel_first = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
