@@ -200,6 +200,14 @@ TEST_F(Boards, RulesOverTheMatchFreezeItAndReturnToIt) {
     EXPECT_EQ(m.mode, Mode::play);
     EXPECT_FALSE(m.paused);
 
+    // The match's own "Règles" button opens them too.
+    host.run(m, 1);
+    const Rect aide = button("aide");
+    m.mouse_down({aide.x + 4, aide.y + 4, 1});
+    EXPECT_EQ(m.mode, Mode::rules);
+    m.key_down(key(Key::escape));
+    EXPECT_EQ(m.mode, Mode::play);
+
     // A won match opens no rules.
     m.g->winner = 0;
     m._match_button("aide");
