@@ -248,6 +248,29 @@ TEST_F(MenuSystem, FocusMovesAndScreenChangesDisarm) {
     EXPECT_FALSE(m.menus.reset_armed);
 }
 
+// The menus' layout key names the screen, the rules page and the link, so a
+// peer that connects never moves the focus by last frame's rectangles.
+TEST_F(MenuSystem, LayoutKeyFollowsScreenPageAndLink) {
+    std::vector<std::string> keys;
+    const auto key_now = [&] {
+        m.redraw();
+        keys.push_back(m.menus.focus_key);
+    };
+    m.mode = Mode::reseau;
+    key_now();
+    key_now();
+    m.menus.rules_page = 1;
+    key_now();
+    m.net.connected = true;
+    key_now();
+    m.net.connected = false;
+    m.mode = Mode::multi;
+    key_now();
+    EXPECT_EQ(keys[0], keys[1]);
+    EXPECT_EQ(keys[0].rfind("reseau", 0), 0u) << keys[0];
+    for (size_t i = 2; i < keys.size(); ++i) EXPECT_NE(keys[i], keys[i - 1]) << i;
+}
+
 // With no control on screen the keys move nothing and play nothing.
 TEST_F(MenuSystem, EmptyLayoutTakesNoFocusKey) {
     m.mode = Mode::options;
@@ -343,6 +366,8 @@ TEST_F(AddressField, TypesOnlyAddressCharacters) {
     focus_ip();
     m.text_input("192.168.1.12");
     m.text_input("/ é,;_!");
+    m.text_input("\xFF\xC3\xE2\x82");  // not UTF-8
+    m.text_input("１");                  // a digit, but not one the address takes
     m.text_input("fe80::1-A");
     EXPECT_EQ(m.settings.net_ip, "192.168.1.12fe80::1-A");
 }
@@ -388,8 +413,10 @@ TEST_F(AddressField, BackspaceDeletesAWholeCharacterAndStays) {
     m.settings.net_ip = "2\xF0\x9F\x9A\xA2";
     m.key_down(key(Key::backspace));
     EXPECT_EQ(m.settings.net_ip, "2");
+    m.settings.net_ip = "12\x80";  // a stray byte goes alone
     m.key_down(key(Key::backspace));
-    m.key_down(key(Key::backspace));
+    EXPECT_EQ(m.settings.net_ip, "12");
+    for (int i = 0; i < 3; ++i) m.key_down(key(Key::backspace));
     EXPECT_EQ(m.settings.net_ip, "");
     EXPECT_EQ(m.mode, Mode::reseau) << "an empty field still takes Backspace";
     // With the focus elsewhere Backspace is the back step.
