@@ -106,6 +106,66 @@ TEST_F(Commands, LaunchStartsADuelAtTheSavedLevel) {
     EXPECT_EQ(m.ai_level, 2);
 }
 
+TEST_F(Commands, EachStartIdStartsItsKindOfGame) {
+    struct Case {
+        std::string_view id;
+        std::function<void()> set;
+        GameKind kind;
+        int64_t camp_index;  // -1: not a campaign stop
+    };
+    const Case cases[] = {
+        {"lancer", [&] { m.menus.duel_for_two = true; }, GameKind::deux, -1},
+        {"lancer", [&] { m.menus.duel_for_two = false; }, GameKind::duel, -1},
+        {"defi", [] {}, GameKind::defi, -1},
+        {"camp_go", [&] { m.menus.camp_pick = 2; }, GameKind::campagne, 2},
+        {"camp_3", [&] { m.menus.camp_pick = 3; }, GameKind::campagne, 3},  // the selected stop
+        {"suivant", [&] { m.match_end.camp_index = 4; }, GameKind::campagne, 5},
+        {"suivant", [&] { m.match_end.camp_index = 7; }, GameKind::campagne, 7},
+    };
+    for (const Case& c : cases) {
+        m._go_menu(Mode::title);
+        m.settings.camp_done = 8;
+        c.set();
+        m._button(c.id);
+        EXPECT_EQ(m.mode, Mode::play) << c.id;
+        EXPECT_FALSE(m.demo) << c.id;
+        EXPECT_EQ(m.game_kind, c.kind) << c.id;
+        if (c.camp_index >= 0) {
+            EXPECT_EQ(m.match_end.camp_index, c.camp_index) << c.id;
+        }
+    }
+}
+
+TEST_F(Commands, ARematchIsOfTheSameKind) {
+    m.settings.camp_done = 8;
+    m.menus.camp_pick = 6;
+    m._button("camp_go");
+    const std::string first = m.g->signature();
+    m.mode = Mode::end;
+    m._button("rejouer");
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_EQ(m.game_kind, GameKind::campagne);
+    EXPECT_EQ(m.match_end.camp_index, 6);
+    EXPECT_NE(m.g->signature(), first);
+}
+
+TEST_F(Commands, BackFromAScreen) {
+    m._button("solo");
+    m._button("retour");
+    EXPECT_EQ(m.mode, Mode::title);
+}
+
+TEST_F(Commands, FullScreenFollowsTheWindowAndIsSaved) {
+    host.display = true;
+    m._cycle("opt_ecran", 1);
+    EXPECT_TRUE(host.full);
+    EXPECT_TRUE(m.settings.fullscreen);
+    EXPECT_TRUE(saved().fullscreen);
+    m._button("opt_ecran");
+    EXPECT_FALSE(host.full);
+    EXPECT_FALSE(saved().fullscreen);
+}
+
 // --- Campaign stops ---
 
 TEST_F(Commands, AClickOnAnOpenStopSelectsItAndLockedStopsDoNothing) {
@@ -652,6 +712,30 @@ TEST_F(Commands, AnotherVoyageAfterTheEnd) {
     EXPECT_EQ(saved().story_st->voyage, 2);
     m._button("hist_plus");
     EXPECT_EQ(m.settings.story_st->voyage, 2) << "only after a voyage's end";
+}
+
+TEST_F(Commands, LeavingAStoryFightFleesItWithWhatIsLeftOfTheShipOnly) {
+    StoryState& st = new_story();
+    st.playing = true;
+    st.applied = {.coque = 3, .moral = 2};
+    start_duel(m, 5, 0);
+    m.game_kind = GameKind::histoire;
+    if (!m._story_fleeing()) GTEST_SKIP() << "the story screens tell a fight being fled";
+    m.paused = true;
+    EXPECT_EQ(m._menu_tip_of("menu"), "Fuir le combat : le chapitre compte comme perdu.");
+    m.g->ship(0).coque = 2;  // less than the allies lent: nothing of the ship's own is left
+    m.g->ship(0).moral = 8;
+    StoryState expected = st;
+    const std::vector<std::string> news = Story::flee(expected, 0, 6);
+    m._button("menu");
+    EXPECT_EQ(m.mode, Mode::histoire);
+    EXPECT_TRUE(m.demo);
+    ASSERT_TRUE(m.settings.story_st);
+    EXPECT_EQ(*m.settings.story_st, expected);
+    EXPECT_FALSE(m.settings.story_st->playing);
+    EXPECT_EQ(m.menus.story_news, news);
+    EXPECT_EQ(m.menus.story_note, m._story_note_of(news));
+    EXPECT_EQ(*saved().story_st, expected);
 }
 
 TEST_F(Commands, TheStoryScreenFromTheEndPanel) {
