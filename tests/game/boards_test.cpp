@@ -305,6 +305,21 @@ TEST_F(Boards, FirstPageTriangleStaysInItsPanel) {
     EXPECT_LE(arrow_y, 232) << "the family names fit under it";
 }
 
+TEST_F(Boards, TextPagesFitTheirPanel) {
+    m._button("regles");
+    host.run(m, 1);
+    // Titles and lines, baseline after baseline: the first page leaves the
+    // triangle its place at 210, the second ends above the panel's foot.
+    for (int page = 0; page < m._rules_text_pages(); ++page) {
+        double y = 38;
+        for (size_t i = page * Main::RULES_PER_PAGE; i < (page + 1) * size_t{Main::RULES_PER_PAGE}; ++i) {
+            if (i > page * size_t{Main::RULES_PER_PAGE}) y += 14;
+            y += 10.0 * static_cast<double>(m.boards.rule_lines[i].size());
+        }
+        EXPECT_LE(y, page == 0 ? 200 : 250) << "page " << page + 1;
+    }
+}
+
 TEST_F(Boards, CardPageTipSidesByColumn) {
     m._button("regles");
     m.menus.rules_page = 2;
