@@ -18,9 +18,7 @@ constexpr Color CURTAIN_VEIL{0.03, 0.05, 0.09, 0.82};
 constexpr Color CURTAIN_FOLD{0.2, 0.08, 0.06, 0.5};
 constexpr double CURTAIN_NAME_MAX = 240;
 
-Main::BoardItem item(std::string_view label, std::string_view value, std::string_view id) {
-    return {label, value, id};
-}
+Main::BoardItem item(std::string_view label, std::string_view value, std::string_view id) { return {label, value, id}; }
 
 bool obtained(const Settings& s, std::string_view id) {
     return std::find(s.feats.begin(), s.feats.end(), id) != s.feats.end();

@@ -4,9 +4,9 @@
 // frame.
 #include <benchmark/benchmark.h>
 
+#include "../../tests/game/fake_host.h"
 #include "../heap_count.h"
 #include "game/main.h"
-#include "../../tests/game/fake_host.h"
 
 namespace {
 

@@ -380,8 +380,8 @@ TEST_F(Boards, FeatsShowObtainedOrLocked) {
     EXPECT_EQ(focus(), (std::vector<std::string>{"retour"}));
     // The coin's bright pixel where a feat is obtained, the padlock elsewhere.
     for (size_t k = 0; k < Feats::LIST.size(); ++k) {
-        const bool have = std::find(m.settings.feats.begin(), m.settings.feats.end(), Feats::LIST[k].id) !=
-                          m.settings.feats.end();
+        const bool have =
+            std::find(m.settings.feats.begin(), m.settings.feats.end(), Feats::LIST[k].id) != m.settings.feats.end();
         EXPECT_EQ(px(137, 45 + 12 * static_cast<int>(k)) == rgb8(0xfff1a0), have) << Feats::LIST[k].id;
     }
 }
@@ -439,8 +439,8 @@ TEST_F(Boards, CurtainKeys) {
         const char* what;
         std::vector<Key> keys;
         bool mouse_active_at_last;
-        bool helm;   // the curtain went up
-        bool menu;   // the match was left
+        bool helm;  // the curtain went up
+        bool menu;  // the match was left
     };
     const Case cases[] = {
         {"Enter takes the helm", {Key::enter}, false, true, false},
