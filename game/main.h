@@ -663,6 +663,17 @@ public:
     static std::string _rule_text(size_t i, int64_t storm_turn);
     // A key while the hot-seat curtain is down (game/match_input.cpp).
     void _curtain_key(const KeyEvent& k);
+    // What a board's control reads (a row's label and value, a button's
+    // label) and its id, in focus order.
+    struct BoardItem {
+        InlineText<31> label, value;
+        std::string_view id;
+    };
+    std::array<BoardItem, 5> _pause_items() const;
+    std::array<BoardItem, 5> _option_rows() const;
+    // The curtain's word on the other player's last move; with a card played,
+    // its face shows under it.
+    InlineText<63> _curtain_line() const;
     // What the boards keep from frame to frame so that drawing them does not
     // wrap the same texts again.
     struct Boards {

@@ -18,6 +18,8 @@ constexpr Color CURTAIN_VEIL{0.03, 0.05, 0.09, 0.82};
 constexpr Color CURTAIN_FOLD{0.2, 0.08, 0.06, 0.5};
 constexpr double CURTAIN_NAME_MAX = 240;
 
+Main::BoardItem item(std::string_view label, std::string_view value, std::string_view id) { return {label, value, id}; }
+
 bool obtained(const Settings& s, std::string_view id) {
     return std::find(s.feats.begin(), s.feats.end(), id) != s.feats.end();
 }
@@ -52,25 +54,26 @@ void Main::_draw_feats() {
     _foot(foot);
 }
 
+std::array<Main::BoardItem, 5> Main::_option_rows() const {
+    const auto yes_no = [](bool on) { return on ? "oui" : "non"; };
+    char speed[16];
+    std::snprintf(speed, sizeof speed, "×%d", std::clamp(settings.speed, 1, 3));
+    return {{
+        item("Bruitages", yes_no(settings.sound_on), "opt_son"),
+        item("Musique", yes_no(settings.music_on), "opt_musique"),
+        item("Vitesse des animations", speed, "opt_vitesse"),
+        // The window as it is now: F11 may have changed it behind the menu.
+        item("Plein écran", yes_no(host.is_fullscreen()), "opt_ecran"),
+        item("Conseils en début de tour", yes_no(settings.hints_on), "opt_conseils"),
+    }};
+}
+
 void Main::_draw_options() {
     Canvas& c = screen.canvas();
     _dim();
     MenuArt::parchment(c, {186, 24, 268, 210});
     _txt_c(320, 50, "Options", MenuArt::ACCENT, 22);
-    const auto yes_no = [](bool on) { return on ? "oui" : "non"; };
-    char speed[16];
-    std::snprintf(speed, sizeof speed, "×%d", std::clamp(settings.speed, 1, 3));
-    struct Row {
-        std::string_view label, value, id;
-    };
-    const std::array<Row, 5> rows = {{
-        {"Bruitages", yes_no(settings.sound_on), "opt_son"},
-        {"Musique", yes_no(settings.music_on), "opt_musique"},
-        {"Vitesse des animations", speed, "opt_vitesse"},
-        // The window as it is now: F11 may have changed it behind the menu.
-        {"Plein écran", yes_no(host.is_fullscreen()), "opt_ecran"},
-        {"Conseils en début de tour", yes_no(settings.hints_on), "opt_conseils"},
-    }};
+    const auto rows = _option_rows();
     for (size_t k = 0; k < rows.size(); ++k)
         _row({204, 62 + 22.0 * static_cast<double>(k), 232, 20}, rows[k].label, rows[k].value, rows[k].id);
     _wbtn({226, 180, 188, 20}, menus.reset_armed ? "Sûr ? Clique encore" : "Effacer la progression", "effacer");
@@ -79,26 +82,36 @@ void Main::_draw_options() {
     _foot("Les réglages sont gardés d'une partie à l'autre.");
 }
 
+std::array<Main::BoardItem, 5> Main::_pause_items() const {
+    char speed[24];
+    std::snprintf(speed, sizeof speed, "Vitesse ×%d", std::clamp(settings.speed, 1, 3));
+    return {{
+        item("Reprendre", {}, "reprendre"),
+        item("Règles", {}, "aide"),
+        item(settings.sound_on ? "Bruitages : oui" : "Bruitages : non", {}, "son"),
+        item(speed, {}, "vitesse"),
+        item("Abandonner", {}, "menu"),
+    }};
+}
+
 void Main::_draw_pause() {
     Canvas& c = screen.canvas();
     c.fill_rect({0, 0, Geo::W, Geo::H}, PAUSE_VEIL);
     MenuArt::board(c, {244, 86, 152, 154});
     _txt_c(320, 108, "Pause", BOARD_TITLE, 22);
-    char speed[24];
-    std::snprintf(speed, sizeof speed, "Vitesse ×%d", std::clamp(settings.speed, 1, 3));
-    struct Button {
-        std::string_view label, id;
-    };
-    const std::array<Button, 5> buttons = {{
-        {"Reprendre", "reprendre"},
-        {"Règles", "aide"},
-        {settings.sound_on ? "Bruitages : oui" : "Bruitages : non", "son"},
-        {speed, "vitesse"},
-        {"Abandonner", "menu"},
-    }};
-    for (size_t k = 0; k < buttons.size(); ++k)
-        _wbtn({262, 118 + 22.0 * static_cast<double>(k), 116, 18}, buttons[k].label, buttons[k].id);
+    const auto items = _pause_items();
+    for (size_t k = 0; k < items.size(); ++k)
+        _wbtn({262, 118 + 22.0 * static_cast<double>(k), 116, 18}, items[k].label, items[k].id);
     _tip_under(246);
+}
+
+InlineText<63> Main::_curtain_line() const {
+    const auto& last = stage.last_card;
+    if (!last || !g || g->clock <= 0) return std::string_view("Que l'autre détourne les yeux !");
+    if (last->play) return std::string_view("L'adversaire a joué :");
+    char said[64];
+    std::snprintf(said, sizeof said, "L'adversaire a passé (+%lld or).", static_cast<long long>(last->value));
+    return std::string_view(said);
 }
 
 void Main::_draw_curtain() {
@@ -118,21 +131,16 @@ void Main::_draw_curtain() {
     _txt_c(320, 104, name, MenuArt::ACCENT, size);
     _txt_c(320, 118, side == 0 ? "(à gauche)" : "(à droite)", MenuArt::PAPER_INK);
 
+    const InlineText<63> said = _curtain_line();
     const auto& last = stage.last_card;
-    if (last && g && g->clock > 0) {
-        if (!last->play) {
-            char said[64];
-            std::snprintf(said, sizeof said, "L'adversaire a passé (+%lld or).", static_cast<long long>(last->value));
-            _txt_c(320, 150, said, MenuArt::PAPER_INK);
-        } else {
-            _txt_c(320, 136, "L'adversaire a joué :", MenuArt::PAPER_INK);
-            const CardId id = Cards::id_of(last->id);
-            const int foe = 1 - side;
-            const int64_t cost = shown ? shown->cost_of(foe, id) : -1;
-            CardArt::draw_card(c, {281, 142}, id, CardState::ok, t, true, last->value, &last->parts, true, cost);
-        }
+    if (last && last->play && g && g->clock > 0) {
+        _txt_c(320, 136, said, MenuArt::PAPER_INK);
+        const CardId id = Cards::id_of(last->id);
+        const int foe = 1 - side;
+        const int64_t cost = shown ? shown->cost_of(foe, id) : -1;
+        CardArt::draw_card(c, {281, 142}, id, CardState::ok, t, true, last->value, &last->parts, true, cost);
     } else {
-        _txt_c(320, 150, "Que l'autre détourne les yeux !", MenuArt::PAPER_INK);
+        _txt_c(320, 150, said, MenuArt::PAPER_INK);
     }
 
     _wbtn({214, 240, 140, 20}, "Je prends la barre", "pret");

@@ -70,9 +70,7 @@ const std::array<Main::RuleEntry, 8> Main::RULES = {{
      "met en PAUSE, F11 bascule le plein écran. Et partout, SURVOLE ce que tu ne comprends pas : tout s'explique."},
 }};
 
-int Main::_rules_text_pages() const {
-    return (static_cast<int>(RULES.size()) + RULES_PER_PAGE - 1) / RULES_PER_PAGE;
-}
+int Main::_rules_text_pages() const { return (static_cast<int>(RULES.size()) + RULES_PER_PAGE - 1) / RULES_PER_PAGE; }
 
 int Main::_rules_pages() const { return _rules_text_pages() + RULES_CARD_PAGES; }
 
@@ -91,8 +89,10 @@ std::string Main::_rule_text(size_t i, int64_t storm_turn) {
 void Main::_draw_rules() {
     Canvas& c = screen.canvas();
     const bool over_menus = _in_menu();
-    if (over_menus) _dim();
-    else c.fill_rect({0, 0, Geo::W, Geo::HAND_Y}, MATCH_VEIL);
+    if (over_menus)
+        _dim();
+    else
+        c.fill_rect({0, 0, Geo::W, Geo::HAND_Y}, MATCH_VEIL);
 
     const int pages = _rules_pages();
     menus.rules_page = std::clamp(menus.rules_page, 0, pages - 1);

@@ -337,7 +337,11 @@ TEST_F(MatchInput, NothingActsWhenThePlayerMayNot) {
         c.set(m);
         ASSERT_FALSE(m._can_act());
         const int64_t before = moves_played(m);
-        for (const Key k : {Key::d1, Key::g, Key::p, Key::enter}) m.key_down(key(k));
+        for (const Key k : {Key::d1, Key::g, Key::p, Key::enter}) {
+            // Under the curtain Enter takes the helm (tests/game/boards_test.cpp).
+            if (k == Key::enter && m.curtain) continue;
+            m.key_down(key(k));
+        }
         m._click(card_centre(0));
         m._right_click(card_centre(1));
         m._pass_click();

@@ -459,7 +459,10 @@ TEST_F(MatchScreen, PausedMatchLetsNoMatchButtonReact) {
     duel();
     m.paused = true;
     m.redraw();
-    EXPECT_TRUE(m.scr.buttons.empty());
+    // Only the pause board's own buttons are there to click.
+    std::vector<std::string> ids;
+    for (const auto& b : m.scr.buttons) ids.emplace_back(b.id.view());
+    EXPECT_EQ(ids, (std::vector<std::string>{"reprendre", "aide", "son", "vitesse", "menu"}));
     EXPECT_TRUE(m.scr.tip_buttons.empty());
 }
 
