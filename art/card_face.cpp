@@ -67,21 +67,34 @@ struct TextKey {
 struct TextSlot {
     TextKey key;
     std::shared_ptr<const CardLines> lines;
+    uint64_t used = 0;
 };
 
+// Four ways per set: a page of fourteen faces must not evict its own texts,
+// which a direct-mapped table did whenever two of them met in one slot.
 const std::shared_ptr<const CardLines>& face_lines(CardId id, int64_t v, bool foe, const ValueParts* parts) {
-    static std::array<TextSlot, 64> slots;
+    constexpr size_t WAYS = 4, SETS = 64;
+    static std::array<TextSlot, WAYS * SETS> slots;
+    static uint64_t clock = 0;
     TextKey k{id, foe, parts != nullptr, parts && parts->nl, v, 0, 0, 0};
     if (parts) k.o = parts->o, k.m = parts->m, k.cond = parts->c;
     const uint64_t h = static_cast<uint64_t>(Pal::hash3(id * 2 + foe + 4 * k.has_parts, v, k.o * 977 + k.m * 31 + k.cond));
-    TextSlot& s = slots[(h ^ static_cast<uint64_t>(k.nl)) % slots.size()];
-    if (!s.lines || !(s.key == k)) {
-        TextEx ex;
-        if (parts) ex = TextEx{parts->o, parts->m, parts->c, parts->nl, false};
-        s.key = k;
-        s.lines = CardArt::card_lines(Cards::text_of(id, v, false, foe, ex), CardArt::TEXT_W);
+    TextSlot* set = &slots[((h ^ static_cast<uint64_t>(k.nl)) % SETS) * WAYS];
+    TextSlot* victim = set;
+    for (size_t w = 0; w < WAYS; ++w) {
+        TextSlot& s = set[w];
+        if (s.lines && s.key == k) {
+            s.used = ++clock;
+            return s.lines;
+        }
+        if (!s.lines || s.used < victim->used) victim = &s;
     }
-    return s.lines;
+    TextEx ex;
+    if (parts) ex = TextEx{parts->o, parts->m, parts->c, parts->nl, false};
+    victim->key = k;
+    victim->lines = CardArt::card_lines(Cards::text_of(id, v, false, foe, ex), CardArt::TEXT_W);
+    victim->used = ++clock;
+    return victim->lines;
 }
 
 void signed_label(std::array<char, 24>& out, int64_t v) {
