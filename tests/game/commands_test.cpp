@@ -916,6 +916,20 @@ TEST_F(Commands, TipsThatReadTheState) {
     }
 }
 
+TEST_F(Commands, TheTipShownEveryFrameKeepsItsBuffer) {
+    new_story().allies = {"melie"};
+    m.settings.camp_done = 2;
+    const std::string_view ids[] = {"solo",        "hauts",           "opt_navire0", "camp_1",   "camp_6",
+                                    "hist_ch_0",   "hist_allie_melie", "hist_navire", "menu",     "fin_or",
+                                    "hist_recruter", "camp_99",       "",            "effacer"};
+    for (const auto id : ids) EXPECT_EQ(m._menu_tip_view(id), m._menu_tip_of(id)) << id;
+    // Warm from the loop above, a frame's tip never moves the buffer again.
+    const char* at = m.command_tips.buf.data();
+    for (int frame = 0; frame < 3; ++frame)
+        for (const auto id : ids) (void)m._menu_tip_view(id);
+    EXPECT_EQ(m.command_tips.buf.data(), at);
+}
+
 TEST_F(Commands, AStopoverChoiceTipIsTheStoryScreens) {
     StoryState& st = new_story();
     st.stop = "naufrage";
