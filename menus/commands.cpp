@@ -160,10 +160,11 @@ void Main::_button(std::string_view id) {
         }
     } else if (id == "defi") {
         _start_defi();
-    } else if (id == "camp_go") {
-        _start_campaign(std::clamp(menus.camp_pick, 0, Campaign::N_FOES - 1));
-    } else if (id == "suivant") {
-        _start_campaign(static_cast<int>(std::clamp<int64_t>(match_end.camp_index + 1, 0, Campaign::N_FOES - 1)));
+    } else if (id == "camp_go" || id == "suivant") {
+        const int64_t stop = id == "camp_go" ? menus.camp_pick : match_end.camp_index + 1;
+        const int i = static_cast<int>(std::clamp<int64_t>(stop, 0, Campaign::N_FOES - 1));
+        // Only an open stop sets sail: a locked one is won to first.
+        if (i <= settings.camp_done) _start_campaign(i);
     } else if (id == "rejouer") {
         _rejouer();
     } else if (id == "hist_go" || id == "hist_parle" || id == "hist_surprise") {
@@ -311,7 +312,7 @@ void Main::_leave_match() {
     const bool from_pause = paused;
     paused = false;
     if (_net_game() || net.peer()) net.close();
-    if (_story_fleeing() && settings.story_st) {
+    if (_story_fleeing() && settings.story_st && g) {
         StoryState& st = *settings.story_st;
         const ShipRecord& mine = g->ship(0);
         const int64_t coque = std::max<int64_t>(0, mine.coque - st.applied.coque);

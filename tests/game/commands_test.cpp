@@ -136,6 +136,23 @@ TEST_F(Commands, EachStartIdStartsItsKindOfGame) {
     }
 }
 
+TEST_F(Commands, ALockedStopNeverSetsSail) {
+    m.settings.camp_done = 2;
+    m.menus.camp_pick = 5;  // a stale selection
+    m._button("camp_go");
+    EXPECT_TRUE(m.demo);
+    start_duel(m, 5, 0);
+    m.game_kind = GameKind::campagne;
+    m.match_end.camp_index = 2;  // lost: the next stop is still locked
+    m.mode = Mode::end;
+    m._button("suivant");
+    EXPECT_EQ(m.mode, Mode::end);
+    m.settings.camp_done = 3;  // won
+    m._button("suivant");
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_EQ(m.match_end.camp_index, 3);
+}
+
 TEST_F(Commands, ARematchIsOfTheSameKind) {
     m.settings.camp_done = 8;
     m.menus.camp_pick = 6;
