@@ -70,8 +70,7 @@ constexpr FixedTip FIXED_TIPS[] = {
     {"opt_vitesse", "×2 ou ×3 : les animations vont plus vite."},
     {"vitesse", "×2 ou ×3 : les animations vont plus vite."},
     {"opt_ecran", "Plein écran, ou fenêtre. (F11)"},
-    {"opt_conseils",
-     "Un conseil par tour, pendant tes deux premières parties. Remets « oui » pour les revoir."},
+    {"opt_conseils", "Un conseil par tour, pendant tes deux premières parties. Remets « oui » pour les revoir."},
     {"camp_go", "Lancer l'escale choisie."},
     {"camp_tempete", "Les tempêtes : plus de coque (30 au plus) et plus d'or au départ que sur sa fiche."},
     {"navire_camp", "Le navire de toute ta campagne : clique pour en changer."},
@@ -505,9 +504,9 @@ void Main::_menu_tip_to(std::string& out, std::string_view id) const {
         put_n(static_cast<int64_t>(Feats::LIST.size()));
         put(" obtenus.");
     } else if (id == "opt_niveau") {
-        static constexpr std::array<std::string_view, 3> BY_LEVEL = {
-            "Facile : il se trompe souvent.", "Normal : il joue le meilleur coup du moment.",
-            "Difficile : il prévoit les tours suivants."};
+        static constexpr std::array<std::string_view, 3> BY_LEVEL = {"Facile : il se trompe souvent.",
+                                                                     "Normal : il joue le meilleur coup du moment.",
+                                                                     "Difficile : il prévoit les tours suivants."};
         put(BY_LEVEL[static_cast<size_t>(std::clamp(settings.level, 0, 2))]);
     } else if (id == "opt_navire0" || id == "opt_navire1") {
         const int c = std::clamp(settings.duel_ships[id == "opt_navire1" ? 1 : 0], 0, 4);
@@ -599,8 +598,8 @@ void Main::_menu_tip_to(std::string& out, std::string_view id) const {
             return;
         }
         // The last time this chapter was played in the voyage.
-        const auto played = std::find_if(st->log.rbegin(), st->log.rend(),
-                                         [&](const StoryLogEntry& e) { return e.chapter == *i; });
+        const auto played =
+            std::find_if(st->log.rbegin(), st->log.rend(), [&](const StoryLogEntry& e) { return e.chapter == *i; });
         if (played != st->log.rend()) {
             const StoryChapter then = Story::view(*st, *i, played->rank);
             put(", ");
@@ -641,13 +640,13 @@ void Main::_menu_tip_to(std::string& out, std::string_view id) const {
         put(".");
     } else if (id == "rejouer") {
         switch (game_kind) {
-            case GameKind::campagne: put("Revanche : rejouer cette escale."); break;
-            case GameKind::defi: put("Relancer le défi du jour."); break;
-            case GameKind::reseau:
-                put(net.is_host ? "Relancer une partie." : "Demander une revanche à l'autre joueur.");
-                break;
-            case GameKind::deux: put("Une nouvelle partie à deux."); break;
-            default: put("Une nouvelle partie, avec les mêmes réglages."); break;
+        case GameKind::campagne: put("Revanche : rejouer cette escale."); break;
+        case GameKind::defi: put("Relancer le défi du jour."); break;
+        case GameKind::reseau:
+            put(net.is_host ? "Relancer une partie." : "Demander une revanche à l'autre joueur.");
+            break;
+        case GameKind::deux: put("Une nouvelle partie à deux."); break;
+        default: put("Une nouvelle partie, avec les mêmes réglages."); break;
         }
     } else if (id == "menu") {
         if (curtain) {
