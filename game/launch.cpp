@@ -112,8 +112,7 @@ void Main::_launch(GameState ng, GameKind kind, int level) {
         menus.menu_focus = 0;
         return;
     }
-    const bool i_open = g->current == me;
-    const char* opens = i_open ? "À toi de jouer !" : "L'ennemi commence…";
+    const char* opens = g->current == me ? "À toi de jouer !" : "L'ennemi commence…";
     // 6.
     if (kind == GameKind::reseau) {
         me = net.is_host ? 0 : 1;
@@ -161,7 +160,7 @@ void Main::_launch(GameState ng, GameKind kind, int level) {
     default:
         _banner(opens, 2.0);
         if (_hints_active()) {
-            if (i_open) {
+            if (g->current == me) {
                 hints.hints_done.insert(0);
                 _say(HINTS[0], Color::rgb(LAUNCH_COL), 7);
             }
@@ -212,10 +211,9 @@ void Main::_start_campaign(int i) {
     match_end.camp_index = stop;
     // 2. The player's ship as the campaign left it.
     SetupRecord mine = settings.camp_ship ? settings.camp_ship->to_json() : SetupRecord::object();
-    const int crew_min = settings.camp_type == CAMP_CHEBEC ? CAMP_CHEBEC_CREW_MIN : CAMP_CREW_MIN;
     mine["type"] = settings.camp_type;
     mine["coque"] = settings.camp_coque;
-    mine["moral"] = std::max(settings.camp_moral, crew_min);
+    mine["moral"] = std::max<int64_t>(settings.camp_moral, _camp_crew_min());
     SetupRecord deck = SetupRecord::object();
     for (const auto& [id, n] : settings.camp_deck) deck[id] = n;
     mine["deck"] = std::move(deck);
@@ -225,7 +223,8 @@ void Main::_start_campaign(int i) {
         settings.camp_coque = CAMP_COQUE_MAX;
         mine["coque"] = CAMP_COQUE_MAX;
     }
-    // 4.
+    // 4. Stored with the launch's count, so that a game closed now does not
+    // repair the hull a second time.
     settings.camp_offer.clear();
     settings.camp_picked.clear();
     // 5.
@@ -249,10 +248,8 @@ void Main::_start_campaign(int i) {
         look.trim = s.trim;
         look.type = settings.camp_type;
         settings.camp_ship = look;
+        _save_record();
     }
-    // The offer and the repair are cleared: stored either way, so that a game
-    // closed now does not repair the hull a second time.
-    _save_record();
 }
 
 int64_t Main::_defi_seed() const { return host.local_date(); }
@@ -375,8 +372,10 @@ char32_t Main::_lower_cp(char32_t c) {
     // Latin-1: À..Þ, but not the multiplication sign.
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     if (c == 0x178) return 0xFF;  // Ÿ
-    // Latin Extended-A pairs capital then small (Œ, Ş, Ž ...), but for ı and
-    // the odd-numbered run from Ĺ to Ň and from Ź to Ž.
+    if (c == 0x130) return U'i';  // İ
+    if (c == 0x131) return c;     // ı has no capital pair here
+    // Latin Extended-A pairs capital then small (Œ, Ş ...), but for the
+    // odd-numbered runs from Ĺ to Ň and from Ź to Ž.
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 0) ? c + 1 : c;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
     return c;

@@ -346,6 +346,8 @@ void Main::_after_action() {
     // 6.
     if (hotseat && !my_turn) {
         curtain = true;
+        // The curtain opens on "Prêt", whatever the pause board left focused.
+        menus.menu_focus = 0;
         line.message.clear();
         line.message_t = 0;
         _sfx("bell");

@@ -70,17 +70,17 @@ bool types_address(Key k) {
     return k == Key::period || k == Key::kp_period || k == Key::minus || k == Key::colon;
 }
 
-// Drops the last whole UTF-8 character: continuation bytes go with their lead.
+// Drops the last whole UTF-8 character: continuation bytes go with their
+// lead; stray ones, with no lead before them, go one at a time.
 void pop_char(std::string& s) {
     if (s.empty()) return;
-    size_t n = s.size() - 1;
-    size_t back = 0;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80 && back < 3) {
+    const auto cont = [&](size_t i) { return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; };
+    size_t n = s.size() - 1, back = 0;
+    while (n > 0 && cont(n) && back < 3) {
         --n;
         ++back;
     }
-    // A stray continuation byte with no lead before it goes alone.
-    if ((static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n = s.size() - 1;
+    if (back > 0 && static_cast<unsigned char>(s[n]) < 0xC0) n = s.size() - 1;
     s.resize(n);
 }
 
@@ -97,6 +97,8 @@ void Main::_draw_menus() {
     std::snprintf(page, sizeof page, "%d|", menus.rules_page);
     key += page;
     key += _net_key();
+    // A peer that connects changes the lobby under the same open link.
+    key += net.connected ? "|c" : "|-";
     key += _camp_ship_free() ? "|1" : "|0";
     _focus_begin(key);
     menus.hover_id = std::string_view{};

@@ -202,7 +202,7 @@ TEST(Utf8, DecodesOneCodePointAtATimeAndResynchronises) {
 
 TEST(PixelFont, UnknownAndInvalidCharactersAdvanceZeroInDrawingAndMeasuring) {
     const std::string clean = "Ohé !";
-    const std::string dirty = "O\xFFh_\xC3\xA9\xE2\x82 !\x80😀";
+    const std::string dirty = "O\xFFh~\xC3\xA9\xE2\x82 !\x80😀";
     const Font& f = PixelFont::font();
     EXPECT_EQ(f.width(dirty), f.width(clean));
     EXPECT_EQ(CardArt::text_w(dirty), CardArt::text_w(clean));

@@ -4,6 +4,7 @@
 // demonstration behind the duel screen.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -329,6 +330,24 @@ TEST_F(Launch, AnUnchosenRewardRepairsTheHull) {
     EXPECT_EQ(m.line.message.find("Récompense"), std::string::npos);
 }
 
+TEST_F(Launch, AStoryFightNamesItsChapterAndItsFoe) {
+    m.settings.story_st = Story::new_state(StoryShip{});
+    StoryState& st = *m.settings.story_st;
+    auto ng = Story::new_game(st, 4321);
+    ASSERT_TRUE(ng);
+    m._launch(std::move(*ng), GameKind::histoire, Story::level(st, st.chapter));
+    EXPECT_EQ(m.game_kind, GameKind::histoire);
+    EXPECT_EQ(m.settings.played, 1) << "a story fight counts";
+    const StoryChapter c = Story::view(st, 0);
+    EXPECT_EQ(m.stage.banner, "Chapitre 1 : " + std::string(c.title));
+    const std::string stakes = Story::stakes(st, 0);
+    EXPECT_EQ(m.line.message, std::string(Story::foe(st, 0).name) + ", " + Main::_lower_first(c.where) + "." +
+                                  (stakes.empty() ? "" : " " + stakes));
+    EXPECT_EQ(m.line.message_col, Color::rgb(0xffc8b8));
+    EXPECT_FALSE(
+        std::isupper(static_cast<unsigned char>(m.line.message[std::string(Story::foe(st, 0).name).size() + 2])));
+}
+
 TEST_F(Launch, TheDailyChallengeIsTheDateAndTheSameForAll) {
     host.today = 20250301;
     EXPECT_EQ(m._defi_seed(), 20250301);
@@ -469,6 +488,22 @@ TEST_F(Launch, NoRematchIntoADeadLink) {
     }
 }
 
+TEST_F(Launch, TheClientAsksTheHostForTheRematch) {
+    m.net.is_host = false;
+    m._launch(GameState::new_game(31, 0, m._duel_setup()), GameKind::reseau, 0);
+    m.g->winner = 1;
+    m.mode = Mode::end;
+    m.net.connected = true;  // the link as it stands; no socket, so nothing leaves
+    const uint64_t gen = m.match_gen;
+    m._rejouer();
+    m.net.connected = false;
+    EXPECT_EQ(m.match_gen, gen) << "the host starts the next game";
+    EXPECT_EQ(m.mode, Mode::end);
+    EXPECT_EQ(m.netplay.net_note, "Revanche demandée : l'hôte relance la partie.");
+    EXPECT_EQ(m.line.message, m.netplay.net_note);
+    EXPECT_EQ(m.line.message_col, Color::rgb(0xffd27a));
+}
+
 TEST_F(Launch, TheHotSeatHandsTheHelmToTheSideToPlay) {
     host.draws = false;
     m.settings.duel_first = 0;
@@ -485,9 +520,11 @@ TEST_F(Launch, TheHotSeatHandsTheHelmToTheSideToPlay) {
     // other side takes the helm, then the first finds its card kept.
     ASSERT_TRUE(m._can_act());
     m.hand.keep_sel = {2};
+    m.menus.menu_focus = 4;  // where the pause board's last button left it
     m._pass();
     host.run(m, 400);
     ASSERT_TRUE(m.curtain) << "the curtain comes down for the other side";
+    EXPECT_EQ(m.menus.menu_focus, 0) << "on the curtain's first button";
     ASSERT_EQ(m.g->current, 1);
     sounds.played.clear();
     m._take_helm();
@@ -537,6 +574,7 @@ TEST_F(Launch, LowerCaseKeepsFrenchLettersWhole) {
              {"Île Noire", "île Noire", "île noire"},
              {"Œil de la TEMPÊTE", "œil de la TEMPÊTE", "œil de la tempête"},
              {"Ÿ ÇÀ", "ÿ ÇÀ", "ÿ çà"},
+             {"ŽİĹ ×", "žİĹ ×", "žiĺ ×"},
              {"déjà bas", "déjà bas", "déjà bas"},
              {"3 Coques", "3 Coques", "3 coques"},
              {"", "", ""},
@@ -633,22 +671,26 @@ TEST_F(Launch, ALaunchEndsTheDemonstrationsVeil) {
     EXPECT_EQ(m.game_kind, GameKind::duel);
 }
 
+// The end panel's "Rejouer" (and Enter on it) comes here: from a settled
+// duel, the next one is a new sea, counted once.
 TEST_F(Launch, TheEndPanelSetsSailForTheNextDuel) {
+    m.settings.level = 1;
     m._start_game();
     const std::string ended = m.g->signature();
-    m.mode = Mode::end;
     m.g->winner = 0;
-    m.scr.buttons.push_back({{100, 100, 50, 18}, std::string_view("rejouer")});
-    m.mouse_down({120, 105, 3});  // a right click does nothing
-    EXPECT_EQ(m.mode, Mode::end);
-    m.mouse_down({120, 105, 1});
+    m.g->end_reason = "coule";
+    m._game_over();
+    ASSERT_EQ(m.mode, Mode::end);
+    EXPECT_EQ(m.settings.played, 1);
+    EXPECT_EQ(m.settings.won, 1);
+    m._rejouer();
     EXPECT_EQ(m.mode, Mode::play);
     EXPECT_NE(m.g->signature(), ended);
     EXPECT_LT(m.g->winner, 0);
-
-    m.mode = Mode::end;
-    m.key_down(KeyEvent{Key::enter, Key::enter, false, false, false, false});
-    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_FALSE(m.match_end.settled) << "the new match is not settled";
+    EXPECT_EQ(m.settings.played, 2);
+    EXPECT_EQ(m.settings.duel_rec[1].played, 2);
+    EXPECT_EQ(m.settings.won, 1);
 }
 
 }  // namespace

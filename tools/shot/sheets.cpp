@@ -3,7 +3,7 @@
 #include <array>
 
 std::span<const Sheet> sheets() {
-    static const std::array<Sheet, 15> all = {{
+    static const std::array<Sheet, 16> all = {{
         {"font", 640, 360, Color::rgb(0x1e1a26), sheet_font},
         {"palette", 640, 360, Color::rgb(0x1e1a26), sheet_palette},
         {"sailors", 640, 380, Color::rgb(0x6f9fc4), sheet_sailors},
@@ -19,6 +19,7 @@ std::span<const Sheet> sheets() {
         {"sails", 1072, 708, Color::rgb(0x9cc4dc), sheet_sails},
         {"flags", 780, 450, Color::rgb(0x9cc4dc), sheet_flags},
         {"hud", 1280, 720, Color::rgb(0x1e1a26), sheet_hud},
+        {"widgets", 640, 720, Color::rgb(0x1e1a26), sheet_widgets},
     }};
     return all;
 }

@@ -36,3 +36,5 @@ void sheet_sails(Canvas& c);
 void sheet_flags(Canvas& c);
 // Four match screens drawn by the real redraw (needs the game's library).
 void sheet_hud(Canvas& c);
+// The menu widgets in each state (needs the game's library).
+void sheet_widgets(Canvas& c);
