@@ -4,10 +4,10 @@
 // frame once the page is prepared: it must be 0.
 #include <benchmark/benchmark.h>
 
+#include "../../tests/game/fake_host.h"
 #include "../heap_count.h"
 #include "game/main.h"
 #include "modes/story.h"
-#include "../../tests/game/fake_host.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
-#include "game/main.h"
 #include "art/card_art.h"
 #include "art/portraits.h"
+#include "fake_host.h"
+#include "game/main.h"
 #include "modes/story.h"
 
 namespace {
@@ -106,7 +106,8 @@ TEST_F(StoryScreenTest, ThePageFollowsTheVoyage) {
     EXPECT_TRUE(page_says(m, "La Zazirizo Ruzuz"));
     EXPECT_EQ(m.story_scr.ship_btn, "Ton navire : ‹ Galion ›");
     EXPECT_TRUE(m.story_scr.rumor.empty());
-    EXPECT_TRUE(std::all_of(m.story_scr.shop.begin(), m.story_scr.shop.end(), [](const auto& b) { return b.id.empty(); }));
+    EXPECT_TRUE(
+        std::all_of(m.story_scr.shop.begin(), m.story_scr.shop.end(), [](const auto& b) { return b.id.empty(); }));
 }
 
 TEST_F(StoryScreenTest, TheActCardShowsThreeRealSecondsOncePerAct) {
@@ -203,10 +204,14 @@ TEST_F(StoryScreenTest, TheNoteOfAFight) {
     };
     StoryState st = sailed({StoryOutcome::coule});
     const StoryLogEntry& e = st.log.back();
-    const std::string head = "Chapitre 1, " + (e.title.empty() ? std::string(Story::view(st, 0, e.rank).title) : e.title) +
-                             " : " + st.last_text;
+    const std::string head = "Chapitre 1, " +
+                             (e.title.empty() ? std::string(Story::view(st, 0, e.rank).title) : e.title) + " : " +
+                             st.last_text;
     const std::vector<Case> cases = {
-        {"no voyage logged: the news as they came, the rumour first", false, {"a", down, "b", up}, {down, up, "a", "b"}},
+        {"no voyage logged: the news as they came, the rumour first",
+         false,
+         {"a", down, "b", up},
+         {down, up, "a", "b"}},
         {"the chapter's line before everything", true, {"a", up}, {head, up, "a"}},
         {"no news, the chapter alone", true, {}, {head}},
     };
@@ -342,8 +347,8 @@ TEST_F(StoryScreenTest, FleeingIsLeavingAStoryFightBeingPlayed) {
             st.playing = c.playing;
             m.settings.story_st = st;
         }
-        EXPECT_EQ(m._story_fleeing(), c.fleeing) << static_cast<int>(c.kind) << " " << key_of(c.mode) << " " << c.demo
-                                                 << c.story << c.playing;
+        EXPECT_EQ(m._story_fleeing(), c.fleeing)
+            << static_cast<int>(c.kind) << " " << key_of(c.mode) << " " << c.demo << c.story << c.playing;
     }
 }
 
