@@ -542,6 +542,7 @@ public:
         std::string ship_btn, rumor;
         // The news the note was last built from (none since the last fight began).
         std::vector<std::string> news_noted;
+        bool glowing = false;  // the rumour has changed in sight since the start
         // The end panel's feats line, for the feats it was made from.
         std::vector<std::string> feats_key;
         std::string feats_line;

@@ -13,7 +13,6 @@
 #include "art/portraits.h"
 #include "art/sea_chart.h"
 #include "game/main.h"
-#include "modes/feats.h"
 #include "modes/story.h"
 
 using namespace std::string_view_literals;
@@ -118,6 +117,8 @@ bool Main::_act_card_showing() const {
 }
 
 double Main::_rumor_glow() const {
+    // No glow before the rumour has changed once in sight.
+    if (!story_scr.glowing) return 0;
     const double age = _story_clock() - menus.rumor_t0;
     return std::clamp(age / RUMOR_GLOW_IN, 0.0, 1.0) * std::clamp((RUMOR_GLOW_LEN - age) / RUMOR_GLOW_OUT, 0.0, 1.0);
 }
@@ -246,7 +247,9 @@ void Main::_story_update(double) {
         if (menus.rumor_seen >= 0) {
             const double age = now - menus.rumor_t0;
             // A glow still running starts again at its brightest.
-            menus.rumor_t0 = age >= 0 && age < RUMOR_GLOW_LEN ? now - RUMOR_GLOW_IN : now;
+            const bool running = story_scr.glowing && age >= 0 && age < RUMOR_GLOW_LEN;
+            menus.rumor_t0 = running ? now - RUMOR_GLOW_IN : now;
+            story_scr.glowing = true;
         }
         menus.rumor_seen = lv;
     }

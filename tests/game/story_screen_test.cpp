@@ -553,3 +553,28 @@ TEST_F(StoryScreenTest, TheBarFitsWithAFullCrew) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rumour glows when what the ports say changes, not at the first sight
+// of a voyage; a change during a glow keeps it at its brightest.
+TEST_F(StoryScreenTest, TheRumourGlowsWhenItChanges) {
+    m.menus.rumor_seen = -1;
+    StoryState st = voyage();
+    show(st);
+    host.run(m, 30);
+    EXPECT_EQ(m.menus.rumor_seen, Story::rumor_level(st));
+    EXPECT_EQ(m._rumor_glow(), 0) << "a voyage seen for the first time";
+    m.settings.story_st->elegance = 40;
+    host.run(m, 1);
+    EXPECT_NE(m.menus.rumor_seen, Story::rumor_level(st));
+    host.run(m, 24);  // 0.4 s
+    EXPECT_DOUBLE_EQ(m._rumor_glow(), 1);
+    m.settings.story_st->elegance = -40;
+    host.run(m, 1);
+    EXPECT_DOUBLE_EQ(m._rumor_glow(), 1) << "a glow running starts again at its brightest";
+    host.run(m, 150);  // 2.5 s later
+    EXPECT_EQ(m._rumor_glow(), 0);
+}
+
+}  // namespace
