@@ -445,6 +445,14 @@ public:
     void _button(std::string_view id);
     bool _cycle(std::string_view id, int d = 1);
     std::string _menu_tip_of(std::string_view id) const;
+    // The commands' own steps.
+    void _set_sound(bool on);
+    void _leave_match();
+    void _erase_progress();
+    void _story_forget_news();
+    void _story_new();
+    void _story_buy(std::string_view article);
+    void _story_stop_choice(int k);
 
     // --- Title, solo, multiplayer, duel and lobby (menus/title.cpp, menus/lobby.cpp) ---
     void _draw_title();
