@@ -271,6 +271,36 @@ TEST_F(MenuSystem, LayoutKeyFollowsScreenPageAndLink) {
     for (size_t i = 2; i < keys.size(); ++i) EXPECT_NE(keys[i], keys[i - 1]) << i;
 }
 
+// The footer's tip is the hovered id's, or the focused one's once the keys
+// lead; it follows the armed state and every setting a key changes, though
+// a frame that changes nothing builds no text.
+TEST_F(MenuSystem, TipFollowsHoverFocusAndState) {
+    const std::vector<Control> cs = {{"effacer", {226, 180, 188, 20}}, {"opt_niveau", {204, 62, 232, 20}}};
+    m.mode = Mode::options;
+    mouse_to(300, 190);
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "effacer");
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    const std::string first = m._tip_now();
+    m.menus.reset_armed = true;
+    EXPECT_NE(m._tip_now(), first) << "the armed button tells to click again";
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    m.menus.reset_armed = false;
+
+    m.key_down(key(Key::down));  // the keys lead: the focus gives the tip
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "opt_niveau");
+    const std::string before = m._tip_now();
+    EXPECT_EQ(before, m._menu_tip());
+    m.key_down(key(Key::right));
+    EXPECT_NE(m._tip_now(), before) << "a key that steps the level renews the tip";
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    mouse_to(0, 0);
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "");
+    EXPECT_EQ(m._tip_now(), "");
+}
+
 // With no control on screen the keys move nothing and play nothing.
 TEST_F(MenuSystem, EmptyLayoutTakesNoFocusKey) {
     m.mode = Mode::options;
