@@ -539,6 +539,31 @@ TEST_F(EndPanelKeys, EscapeLeavesButNotBeforeTheReward) {
     EXPECT_EQ(sounds.played, std::vector<std::string>{"click"});
 }
 
+// The panel's keys reach the commands: Enter on the first button sails
+// again, Escape leaves for the title.
+TEST_F(EndPanelKeys, EnterSailsAgainAndEscapeLeaves) {
+    const std::string ended = m.g->signature();
+    m.key_down(key(Key::enter));
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_FALSE(m.demo);
+    EXPECT_NE(m.g->signature(), ended) << "a new sea";
+    m.g->winner = 1;
+    m.g->end_reason = "butin";
+    m.mode = Mode::end;
+    m.endp = {};
+    draw();
+    m.key_down(key(Key::backspace));
+    EXPECT_EQ(m.mode, Mode::title);
+    EXPECT_TRUE(m.demo);
+}
+
+// A click on the panel takes the first drawn button under it.
+TEST_F(EndPanelKeys, ClickOnMenuLeaves) {
+    m.mouse_down({335, 235, 1});
+    EXPECT_EQ(m.mode, Mode::title);
+    EXPECT_TRUE(m.demo);
+}
+
 // Widgets' pixels: the fills and frames of each state, the focus hand.
 TEST_F(MenuSystem, WidgetColours) {
     m.t = 0;  // the hand rests
