@@ -190,6 +190,7 @@ TEST_F(StoryScreenTest, AnArticleOutOfReachIsDimmedAndStillTellsWhy) {
     m.shell.mouse_active = true;
     host.run(m, 2);
     EXPECT_EQ(m.menus.hover_id.view(), "hist_radouber");
+    EXPECT_TRUE(m._menu_tip().ends_with(" Pas assez de doublons.")) << m._menu_tip();
     EXPECT_TRUE(std::none_of(m.menus.focus_ids.begin(), m.menus.focus_ids.end(),
                              [](const auto& id) { return id == std::string_view("hist_radouber"); }));
 }
@@ -575,6 +576,33 @@ TEST_F(StoryScreenTest, TheRumourGlowsWhenItChanges) {
     EXPECT_DOUBLE_EQ(m._rumor_glow(), 1) << "a glow running starts again at its brightest";
     host.run(m, 150);  // 2.5 s later
     EXPECT_EQ(m._rumor_glow(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard meets the page's buttons first, then "Retour", then the bar;
+// Enter on the first one sets sail.
+TEST_F(StoryScreenTest, TheFocusRunsFromThePageToTheBar) {
+    StoryState st = voyage();
+    st.coque = 20;
+    st.tresor = 12;
+    show(st);
+    std::vector<std::string> ids;
+    for (const auto& id : m.menus.focus_ids) ids.push_back(id.str());
+    EXPECT_EQ(ids, (std::vector<std::string>{"hist_go", "hist_parle", "hist_surprise", "retour", "hist_recruter",
+                                             "hist_new"}));
+    m.settings.story_st.reset();
+    host.run(m, 1);
+    ids.clear();
+    for (const auto& id : m.menus.focus_ids) ids.push_back(id.str());
+    EXPECT_EQ(ids, (std::vector<std::string>{"hist_new", "retour", "navire_hist"}));
+    m.settings.story_st = st;
+    host.run(m, 1);
+    m.key_down(KeyEvent{Key::enter, Key::enter, false, false, false, false});
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_EQ(m.game_kind, GameKind::histoire);
 }
 
 }  // namespace
