@@ -273,7 +273,8 @@ void Main::_choice(const Rect& r, std::string_view icon, std::string_view title,
     if (on) Pal::frame(c, grown(d, 2), MenuArt::BOX_GOLD.at_alpha(0.6 + 0.3 * std::sin(4 * t)));
     const auto [iw, ih] = MenuArt::icon_size(icon);
     const double sx = d.x + std::floor((d.w - 48) / 2), sy = d.y + 12;
-    MenuArt::icon(c, icon, sx + std::floor((48 - 3.0 * iw) / 2), sy + std::floor((48 - 3.0 * ih) / 2), 3);
+    // Centred in its 16-px box, the box tripled.
+    MenuArt::icon(c, icon, sx + 3 * std::floor((16 - iw) / 2.0), sy + 3 * std::floor((16 - ih) / 2.0), 3);
     _txt_c(d.x + d.w / 2, d.y + 82, title, MenuArt::ACCENT, 22);
     double y = d.y + 98;
     for (const auto& line : _menu_wrap(text, d.w - 18)) {
