@@ -13,7 +13,6 @@
 #include "art/portraits.h"
 #include "art/sea_chart.h"
 #include "game/main.h"
-#include "modes/feats.h"
 #include "modes/story.h"
 
 using namespace std::string_view_literals;
@@ -25,10 +24,10 @@ constexpr Color ACCENT = MenuArt::ACCENT;
 constexpr Color SOFT = MenuArt::SOFT;
 constexpr Color GOOD = MenuArt::GOOD;
 constexpr Color BAD = MenuArt::BAD;
-constexpr Color SKY = Color::rgb(0x9fe0ff);        // the ship line, an ally's words
-constexpr Color BAR_INK = Color::rgb(0xcdbb92);    // the bar's quieter lines
-constexpr Color ROUTE = Color::rgb(0x6a5a40);      // routes to come, dots, needle marks
-constexpr Color NEEDLE = Color::rgb(0xe8b923);     // a needle owned
+constexpr Color SKY = Color::rgb(0x9fe0ff);      // the ship line, an ally's words
+constexpr Color BAR_INK = Color::rgb(0xcdbb92);  // the bar's quieter lines
+constexpr Color ROUTE = Color::rgb(0x6a5a40);    // routes to come, dots, needle marks
+constexpr Color NEEDLE = Color::rgb(0xe8b923);   // a needle owned
 constexpr Color GLINT = Color::rgb(0xfff3a0);
 constexpr Color NEEDLE_MARK = Color::rgb(0xa8781a);
 constexpr Color CARD_TITLE = Color::rgb(0xffe08a);
@@ -71,14 +70,16 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep) {
 
 const char* plural(int64_t n) { return n > 1 ? "s" : ""; }
 
-bool bad_line(std::string_view line) { return Story::bad_news(line) || line.find("Tu as fui") != std::string_view::npos; }
+bool bad_line(std::string_view line) {
+    return Story::bad_news(line) || line.find("Tu as fui") != std::string_view::npos;
+}
 
 // The icon that marks a chapter played, by how it ended.
 std::string_view outcome_mark(StoryOutcome oc) {
     switch (oc) {
-        case StoryOutcome::coule: return "crane";
-        case StoryOutcome::butin: return "piece";
-        default: return "vagues";
+    case StoryOutcome::coule: return "crane";
+    case StoryOutcome::butin: return "piece";
+    default: return "vagues";
     }
 }
 
@@ -103,9 +104,7 @@ bool Main::_story_runs() const {
     return settings.story_st && !settings.story_st->finished() && settings.story_st->stop.empty();
 }
 
-Rect Main::_act_card_rect() const {
-    return {STORY_CHART.x + 26, STORY_CHART.y + 92, STORY_CHART.w - 52, 62};
-}
+Rect Main::_act_card_rect() const { return {STORY_CHART.x + 26, STORY_CHART.y + 92, STORY_CHART.w - 52, 62}; }
 
 double Main::_story_clock() const { return static_cast<double>(host.clock_ms()) / 1000.0; }
 
@@ -118,6 +117,8 @@ bool Main::_act_card_showing() const {
 }
 
 double Main::_rumor_glow() const {
+    // No glow before the rumour has changed once in sight.
+    if (!story_scr.glowing) return 0;
     const double age = _story_clock() - menus.rumor_t0;
     return std::clamp(age / RUMOR_GLOW_IN, 0.0, 1.0) * std::clamp((RUMOR_GLOW_LEN - age) / RUMOR_GLOW_OUT, 0.0, 1.0);
 }
@@ -155,7 +156,9 @@ double Main::_story_par(std::string_view text, double x, double y, double w, con
 std::vector<std::string> Main::_story_note_of(std::span<const std::string> news) const {
     std::vector<std::string> note;
     note.reserve(news.size() + 1);
-    auto rumor_line = [](const std::string& l) { return starts_with(l, Story::RUMOR_UP) || starts_with(l, Story::RUMOR_DOWN); };
+    auto rumor_line = [](const std::string& l) {
+        return starts_with(l, Story::RUMOR_UP) || starts_with(l, Story::RUMOR_DOWN);
+    };
     for (const auto& l : news)
         if (rumor_line(l)) note.push_back(l);
     for (const auto& l : news)
@@ -176,7 +179,8 @@ std::string Main::_story_stop_tip(int choice) const {
     const StoryStopChoice& ch = stop->choices[static_cast<size_t>(choice)];
     const StoryStopEffect& e = ch.effect;
     std::vector<std::string> parts;
-    if (e.coque_full) parts.push_back(st.coque >= Story::COQUE_MAX ? "ta coque revient à 30 (déjà pleine)" : "ta coque revient à 30");
+    if (e.coque_full)
+        parts.push_back(st.coque >= Story::COQUE_MAX ? "ta coque revient à 30 (déjà pleine)" : "ta coque revient à 30");
     if (e.coque > 0) parts.push_back(format("+%lld coque", static_cast<long long>(e.coque)));
     if (e.moral > 0) parts.push_back(format("+%lld marin%s", static_cast<long long>(e.moral), plural(e.moral)));
     if (e.gold > 0) parts.push_back(format("+%lld or au prochain combat", static_cast<long long>(e.gold)));
@@ -243,7 +247,9 @@ void Main::_story_update(double) {
         if (menus.rumor_seen >= 0) {
             const double age = now - menus.rumor_t0;
             // A glow still running starts again at its brightest.
-            menus.rumor_t0 = age >= 0 && age < RUMOR_GLOW_LEN ? now - RUMOR_GLOW_IN : now;
+            const bool running = story_scr.glowing && age >= 0 && age < RUMOR_GLOW_LEN;
+            menus.rumor_t0 = running ? now - RUMOR_GLOW_IN : now;
+            story_scr.glowing = true;
         }
         menus.rumor_seen = lv;
     }
@@ -265,9 +271,12 @@ void Main::_story_build() {
     story_scr.faces.clear();
     story_scr.compass.reset();
     const StoryState* st = settings.story_st ? &*settings.story_st : nullptr;
-    if (!st || st->finished()) _story_page_start();
-    else if (!st->stop.empty()) _story_page_stop();
-    else _story_page_chapter();
+    if (!st || st->finished())
+        _story_page_start();
+    else if (!st->stop.empty())
+        _story_page_stop();
+    else
+        _story_page_chapter();
     // The note, above the page's buttons, while the voyage runs.
     if (_story_runs() && !menus.story_note.empty()) {
         const size_t n = std::min<size_t>(3, menus.story_note.size());
@@ -302,10 +311,10 @@ void Main::_story_page_start() {
     if (!coda.empty()) text += (text.empty() ? "" : " ") + str(coda);
     double y = _story_par(text, PAGE_X, 66, PAGE_W, INK) + 4;
     const std::string rumor = str(Story::rumor(*st));
-    const std::string tally = format(
-        "Aiguilles : %lld sur 7. Alliés : %lld sur %lld. Trésor : %s. On dit de toi : « %s »",
-        static_cast<long long>(st->needles), static_cast<long long>(st->allies.size()),
-        static_cast<long long>(Story::ALLIES.size()), Story::doublons(st->tresor).c_str(), rumor.c_str());
+    const std::string tally =
+        format("Aiguilles : %lld sur 7. Alliés : %lld sur %lld. Trésor : %s. On dit de toi : « %s »",
+               static_cast<long long>(st->needles), static_cast<long long>(st->allies.size()),
+               static_cast<long long>(Story::ALLIES.size()), Story::doublons(st->tresor).c_str(), rumor.c_str());
     y = _story_par(tally, PAGE_X, y, PAGE_W, INK.at_alpha(0.8));
     // The crew of the voyage, in one row.
     const size_t n = st->allies.size();
@@ -316,7 +325,8 @@ void Main::_story_page_start() {
             const double x = std::floor(x0 + 38.0 * static_cast<double>(k));
             story_scr.faces.push_back({{x, top + Portraits::FRAME}, Story::ally_portrait(st->allies[k]), 1});
             StoryScreen::Zone z;
-            z.r = {x - Portraits::FRAME, top, Portraits::SIZE + 2.0 * Portraits::FRAME, Portraits::SIZE + 2.0 * Portraits::FRAME};
+            z.r = {x - Portraits::FRAME, top, Portraits::SIZE + 2.0 * Portraits::FRAME,
+                   Portraits::SIZE + 2.0 * Portraits::FRAME};
             z.id = "hist_allie_" + st->allies[k];
             story_scr.page_zones.push_back(z);
         }
@@ -361,11 +371,12 @@ void Main::_story_page_chapter() {
     const StoryFoe f = Story::foe(st, i);
     auto& items = story_scr.items;
     const size_t act = static_cast<size_t>(std::clamp(c.act, 1, 5) - 1);
-    items.push_back({{PAGE_X, 22},
-                     format("Acte %s · %s · chapitre %lld sur %lld", sv_arg(ROMAN[act]).c_str(),
-                            sv_arg(Story::ACTS[act]).c_str(), static_cast<long long>(i + 1),
-                            static_cast<long long>(Story::count())),
-                     SOFT, 11});
+    items.push_back(
+        {{PAGE_X, 22},
+         format("Acte %s · %s · chapitre %lld sur %lld", sv_arg(ROMAN[act]).c_str(), sv_arg(Story::ACTS[act]).c_str(),
+                static_cast<long long>(i + 1), static_cast<long long>(Story::count())),
+         SOFT,
+         11});
     // The foe's face, and beside it who and where.
     story_scr.faces.push_back({{PAGE_X + 4, 34}, f.portrait, 2});
     const double tx = PAGE_X + 64, tw = STORY_PAGE.x + STORY_PAGE.w - 10 - tx;
@@ -378,8 +389,11 @@ void Main::_story_page_chapter() {
     }
     const int type = ShipArt::type_of(f.look.type);
     if (!f.ship.empty()) {
-        items.push_back({{tx, y}, format("%s, %s", sv_arg(f.ship).c_str(), sv_arg(ShipArt::TYPE_NAMES[static_cast<size_t>(type)]).c_str()),
-                         INK.at_alpha(0.85), 11});
+        items.push_back(
+            {{tx, y},
+             format("%s, %s", sv_arg(f.ship).c_str(), sv_arg(ShipArt::TYPE_NAMES[static_cast<size_t>(type)]).c_str()),
+             INK.at_alpha(0.85),
+             11});
         y += 11;
     }
     const std::string who = f.name.empty() || f.name == c.title ? std::string() : str(f.name) + " · ";
@@ -387,7 +401,8 @@ void Main::_story_page_chapter() {
                      format("%sniveau %s · coque %lld", who.c_str(),
                             sv_arg(LEVELS[static_cast<size_t>(std::clamp(Story::level(st, i), 0, 2))]).c_str(),
                             static_cast<long long>(Story::foe_coque(st, i))),
-                     INK.at_alpha(0.85), 11});
+                     INK.at_alpha(0.85),
+                     11});
     y = 104;
     std::string intro = str(Story::intro_text(st, i));
     if (f.storm_at) intro += format(" La tempête se lève au %llde tour.", static_cast<long long>(*f.storm_at / 2 + 1));
@@ -406,8 +421,10 @@ void Main::_story_page_chapter() {
     if (b.gold > 0) help.push_back(format("+%lld or", static_cast<long long>(b.gold)));
     if (b.moral > 0) help.push_back(format("+%lld marin%s", static_cast<long long>(b.moral), plural(b.moral)));
     const int64_t room = std::max<int64_t>(0, Story::COQUE_MAX - st.coque);
-    if (std::min(b.coque, room) > 0) help.push_back(format("+%lld coque", static_cast<long long>(std::min(b.coque, room))));
-    if (b.cards() > 0) help.push_back(format("%lld carte%s en plus", static_cast<long long>(b.cards()), plural(b.cards())));
+    if (std::min(b.coque, room) > 0)
+        help.push_back(format("+%lld coque", static_cast<long long>(std::min(b.coque, room))));
+    if (b.cards() > 0)
+        help.push_back(format("%lld carte%s en plus", static_cast<long long>(b.cards()), plural(b.cards())));
     if (!help.empty() && quiet) {
         const StoryAlly* one = st.allies.size() == 1 ? Story::ally(st.allies.front()) : nullptr;
         const std::string who_helps = one ? str(one->name) + " t'aide" : std::string("Tes alliés t'aident");
@@ -435,8 +452,8 @@ void Main::_story_bar_build() {
     if (!st) {
         const size_t type = static_cast<size_t>(std::clamp(settings.story_type, 0, 3));
         story_scr.ship_btn = format("Ton navire : ‹ %s ›", sv_arg(SHIP_CHOICES[type]).c_str());
-        const std::string trait = format("%s : %s", sv_arg(GameState::TRAITS[type][0]).c_str(),
-                                         sv_arg(GameState::TRAITS[type][1]).c_str());
+        const std::string trait =
+            format("%s : %s", sv_arg(GameState::TRAITS[type][0]).c_str(), sv_arg(GameState::TRAITS[type][1]).c_str());
         items.push_back({{std::floor(340 - CardArt::text_w(trait) / 2), 336}, trait, SKY, 11});
         return;
     }
@@ -448,8 +465,8 @@ void Main::_story_bar_build() {
     // The ship line.
     const size_t type = static_cast<size_t>(ShipArt::type_of(st->ship.type));
     const std::string type_name = str(ShipArt::TYPE_NAMES[type]);
-    const std::string ship = st->ship.name.empty() ? (TYPE_FEM[type] ? "Ta " : "Ton ") + type_name
-                                                   : st->ship.name + " (" + type_name + ")";
+    const std::string ship =
+        st->ship.name.empty() ? (TYPE_FEM[type] ? "Ta " : "Ton ") + type_name : st->ship.name + " (" + type_name + ")";
     std::string line = format("%s : coque %lld/%lld, %lld marins, %s · rang : %s", ship.c_str(),
                               static_cast<long long>(st->coque), static_cast<long long>(Story::COQUE_MAX),
                               static_cast<long long>(st->moral), Story::doublons(st->tresor).c_str(),
@@ -464,7 +481,8 @@ void Main::_story_bar_build() {
     story_scr.bar_zones.push_back(z);
     // The needles' legend and count (the needles themselves are drawn live).
     items.push_back({{144 - CardArt::text_w("Aiguilles"), 328}, "Aiguilles", BAR_INK, 11});
-    items.push_back({{217, 328}, format("%lld/7", static_cast<long long>(std::clamp<int64_t>(st->needles, 0, 7))), BAR_INK, 11});
+    items.push_back(
+        {{217, 328}, format("%lld/7", static_cast<long long>(std::clamp<int64_t>(st->needles, 0, 7))), BAR_INK, 11});
     z.r = {90, 318, 130, 13};
     z.id = "hist_aiguilles";
     story_scr.bar_zones.push_back(z);
@@ -520,15 +538,18 @@ void Main::_draw_story_chart() {
     // Places: the campaign's own where a captain waits, islets elsewhere.
     for (int64_t i = 0; i < n; ++i) {
         const Vec2 p = _story_pos(i, r);
-        if (const auto camp = Story::camp_index(Story::chapter(i).foe)) SeaChart::place(c, *camp, p);
-        else SeaChart::islet(c, i, p);
+        if (const auto camp = Story::camp_index(Story::chapter(i).foe))
+            SeaChart::place(c, *camp, p);
+        else
+            SeaChart::islet(c, i, p);
     }
     // Routes: sailed ones dense, in the colour of the rank they were sailed at.
     for (int64_t i = 0; i + 1 < n; ++i) {
         const Vec2 a = _story_pos(i, r), b = _story_pos(i + 1, r);
         if (const StoryLogEntry* e = played[static_cast<size_t>(i)])
             SeaChart::dotted(c, a, b, RANK_ROUTE[static_cast<size_t>(std::clamp<int64_t>(e->rank, 0, 2))], true);
-        else SeaChart::dotted(c, a, b, ROUTE, false);
+        else
+            SeaChart::dotted(c, a, b, ROUTE, false);
     }
     const bool card = _act_card_showing();
     const Rect card_r = _act_card_rect();
@@ -653,7 +674,8 @@ void Main::_draw_story_end(const Rect& r, double x, double y) {
     if (!st.log.empty()) {
         const StoryLogEntry& e = st.log.back();
         std::array<char, 200> head{};
-        const std::string_view title = e.title.empty() ? Story::view(st, e.chapter, e.rank).title : std::string_view(e.title);
+        const std::string_view title =
+            e.title.empty() ? Story::view(st, e.chapter, e.rank).title : std::string_view(e.title);
         std::snprintf(head.data(), head.size(), "Chapitre %lld : %.*s", static_cast<long long>(e.chapter + 1),
                       static_cast<int>(title.size()), title.data());
         _txt({x, y}, std::string_view(head.data()), SOFT);

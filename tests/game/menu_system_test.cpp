@@ -271,6 +271,36 @@ TEST_F(MenuSystem, LayoutKeyFollowsScreenPageAndLink) {
     for (size_t i = 2; i < keys.size(); ++i) EXPECT_NE(keys[i], keys[i - 1]) << i;
 }
 
+// The footer's tip is the hovered id's, or the focused one's once the keys
+// lead; it follows the armed state and every setting a key changes, though
+// a frame that changes nothing builds no text.
+TEST_F(MenuSystem, TipFollowsHoverFocusAndState) {
+    const std::vector<Control> cs = {{"effacer", {226, 180, 188, 20}}, {"opt_niveau", {204, 62, 232, 20}}};
+    m.mode = Mode::options;
+    mouse_to(300, 190);
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "effacer");
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    const std::string first = m._tip_now();
+    m.menus.reset_armed = true;
+    EXPECT_NE(m._tip_now(), first) << "the armed button tells to click again";
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    m.menus.reset_armed = false;
+
+    m.key_down(key(Key::down));  // the keys lead: the focus gives the tip
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "opt_niveau");
+    const std::string before = m._tip_now();
+    EXPECT_EQ(before, m._menu_tip());
+    m.key_down(key(Key::right));
+    EXPECT_NE(m._tip_now(), before) << "a key that steps the level renews the tip";
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    mouse_to(0, 0);
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "");
+    EXPECT_EQ(m._tip_now(), "");
+}
+
 // With no control on screen the keys move nothing and play nothing.
 TEST_F(MenuSystem, EmptyLayoutTakesNoFocusKey) {
     m.mode = Mode::options;
@@ -507,6 +537,70 @@ TEST_F(EndPanelKeys, EscapeLeavesButNotBeforeTheReward) {
     EXPECT_EQ(m.menus.focus_key, "fin|3|rames") << "a new layout once the card is taken";
     m.key_down(key(Key::escape));
     EXPECT_EQ(sounds.played, std::vector<std::string>{"click"});
+}
+
+// The panel's keys reach the commands: Enter on the first button sails
+// again, Escape leaves for the title.
+TEST_F(EndPanelKeys, EnterSailsAgainAndEscapeLeaves) {
+    const std::string ended = m.g->signature();
+    m.key_down(key(Key::enter));
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_FALSE(m.demo);
+    EXPECT_NE(m.g->signature(), ended) << "a new sea";
+    m.g->winner = 1;
+    m.g->end_reason = "butin";
+    m.mode = Mode::end;
+    m.endp = {};
+    draw();
+    m.key_down(key(Key::backspace));
+    EXPECT_EQ(m.mode, Mode::title);
+    EXPECT_TRUE(m.demo);
+}
+
+// A click on the panel takes the first drawn button under it.
+TEST_F(EndPanelKeys, ClickOnMenuLeaves) {
+    m.mouse_down({335, 235, 1});
+    EXPECT_EQ(m.mode, Mode::title);
+    EXPECT_TRUE(m.demo);
+}
+
+// A focused choice card rises by 3 px and registers where it is drawn; the
+// others stay put.
+TEST_F(MenuSystem, ChoiceRisesAndRegistersWhereDrawn) {
+    m.menus.menu_focus = 1;
+    m.screen.begin_frame({0, 0, 0, 1});
+    m.scr.clear();
+    m._focus_begin("essai");
+    for (int i = 0; i < 3; ++i)
+        m._choice({16 + 154.0 * i, 46, 142, 176}, "carte", "Campagne", "Huit capitaines à vaincre.", "Escale 1 sur 8",
+                  "essai_" + std::to_string(i));
+    m._focus_clamp();
+    ASSERT_EQ(m.scr.buttons.size(), 3u);
+    EXPECT_EQ(m.scr.buttons[0].r.y, 46);
+    EXPECT_EQ(m.scr.buttons[1].r.y, 43);
+    EXPECT_EQ(m.scr.buttons[2].r.y, 46);
+    EXPECT_EQ(m.menus.focus_rects[1].y, 43);
+    // The gold frame 2 px outside the raised card, none round the others.
+    const Rgba8 gold = px(170 - 2, 43 + 60), none = px(16 - 2, 46 + 60);
+    EXPECT_GT(gold.r, 100);
+    EXPECT_GT(gold.g, 80);
+    EXPECT_EQ(none, (Rgba8{0, 0, 0, 255}));
+}
+
+// The wooden table covers the bottom strip under a dark line; the veil
+// darkens the scene above it only.
+TEST_F(MenuSystem, TableAndVeil) {
+    m.screen.begin_frame({1, 1, 1, 1});
+    m._dim();
+    m._menu_table();
+    const Rgba8 veiled = px(5, 5), line = px(300, 263), wood = px(300, 300);
+    EXPECT_LT(veiled.r, 200);
+    EXPECT_GT(veiled.r, 120);
+    EXPECT_EQ(line, (Rgba8{0x2a, 0x1a, 0x10, 255}));
+    EXPECT_GT(wood.r, wood.b + 40) << "wood, not the veil";
+    m.screen.begin_frame({1, 1, 1, 1});
+    m._dim();
+    EXPECT_EQ(px(5, 262), (Rgba8{255, 255, 255, 255})) << "the veil stops at the table";
 }
 
 // Widgets' pixels: the fills and frames of each state, the focus hand.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
-#include "game/main.h"
 #include "art/card_art.h"
 #include "art/portraits.h"
+#include "fake_host.h"
+#include "game/main.h"
 #include "modes/story.h"
 
 namespace {
@@ -106,7 +106,8 @@ TEST_F(StoryScreenTest, ThePageFollowsTheVoyage) {
     EXPECT_TRUE(page_says(m, "La Zazirizo Ruzuz"));
     EXPECT_EQ(m.story_scr.ship_btn, "Ton navire : ‹ Galion ›");
     EXPECT_TRUE(m.story_scr.rumor.empty());
-    EXPECT_TRUE(std::all_of(m.story_scr.shop.begin(), m.story_scr.shop.end(), [](const auto& b) { return b.id.empty(); }));
+    EXPECT_TRUE(
+        std::all_of(m.story_scr.shop.begin(), m.story_scr.shop.end(), [](const auto& b) { return b.id.empty(); }));
 }
 
 TEST_F(StoryScreenTest, TheActCardShowsThreeRealSecondsOncePerAct) {
@@ -189,6 +190,7 @@ TEST_F(StoryScreenTest, AnArticleOutOfReachIsDimmedAndStillTellsWhy) {
     m.shell.mouse_active = true;
     host.run(m, 2);
     EXPECT_EQ(m.menus.hover_id.view(), "hist_radouber");
+    EXPECT_TRUE(m._menu_tip().ends_with(" Pas assez de doublons.")) << m._menu_tip();
     EXPECT_TRUE(std::none_of(m.menus.focus_ids.begin(), m.menus.focus_ids.end(),
                              [](const auto& id) { return id == std::string_view("hist_radouber"); }));
 }
@@ -203,10 +205,14 @@ TEST_F(StoryScreenTest, TheNoteOfAFight) {
     };
     StoryState st = sailed({StoryOutcome::coule});
     const StoryLogEntry& e = st.log.back();
-    const std::string head = "Chapitre 1, " + (e.title.empty() ? std::string(Story::view(st, 0, e.rank).title) : e.title) +
-                             " : " + st.last_text;
+    const std::string head = "Chapitre 1, " +
+                             (e.title.empty() ? std::string(Story::view(st, 0, e.rank).title) : e.title) + " : " +
+                             st.last_text;
     const std::vector<Case> cases = {
-        {"no voyage logged: the news as they came, the rumour first", false, {"a", down, "b", up}, {down, up, "a", "b"}},
+        {"no voyage logged: the news as they came, the rumour first",
+         false,
+         {"a", down, "b", up},
+         {down, up, "a", "b"}},
         {"the chapter's line before everything", true, {"a", up}, {head, up, "a"}},
         {"no news, the chapter alone", true, {}, {head}},
     };
@@ -342,8 +348,8 @@ TEST_F(StoryScreenTest, FleeingIsLeavingAStoryFightBeingPlayed) {
             st.playing = c.playing;
             m.settings.story_st = st;
         }
-        EXPECT_EQ(m._story_fleeing(), c.fleeing) << static_cast<int>(c.kind) << " " << key_of(c.mode) << " " << c.demo
-                                                 << c.story << c.playing;
+        EXPECT_EQ(m._story_fleeing(), c.fleeing)
+            << static_cast<int>(c.kind) << " " << key_of(c.mode) << " " << c.demo << c.story << c.playing;
     }
 }
 
@@ -545,6 +551,58 @@ TEST_F(StoryScreenTest, TheBarFitsWithAFullCrew) {
     on_328.push_back({149, 205});
     std::sort(on_328.begin(), on_328.end());
     for (size_t k = 1; k < on_328.size(); ++k) EXPECT_LT(on_328[k - 1].second + 4, on_328[k].first);
+}
+
+}  // namespace
+
+namespace {
+
+// The rumour glows when what the ports say changes, not at the first sight
+// of a voyage; a change during a glow keeps it at its brightest.
+TEST_F(StoryScreenTest, TheRumourGlowsWhenItChanges) {
+    m.menus.rumor_seen = -1;
+    StoryState st = voyage();
+    show(st);
+    host.run(m, 30);
+    EXPECT_EQ(m.menus.rumor_seen, Story::rumor_level(st));
+    EXPECT_EQ(m._rumor_glow(), 0) << "a voyage seen for the first time";
+    m.settings.story_st->elegance = 40;
+    host.run(m, 1);
+    EXPECT_NE(m.menus.rumor_seen, Story::rumor_level(st));
+    host.run(m, 24);  // 0.4 s
+    EXPECT_DOUBLE_EQ(m._rumor_glow(), 1);
+    m.settings.story_st->elegance = -40;
+    host.run(m, 1);
+    EXPECT_DOUBLE_EQ(m._rumor_glow(), 1) << "a glow running starts again at its brightest";
+    host.run(m, 150);  // 2.5 s later
+    EXPECT_EQ(m._rumor_glow(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard meets the page's buttons first, then "Retour", then the bar;
+// Enter on the first one sets sail.
+TEST_F(StoryScreenTest, TheFocusRunsFromThePageToTheBar) {
+    StoryState st = voyage();
+    st.coque = 20;
+    st.tresor = 12;
+    show(st);
+    std::vector<std::string> ids;
+    for (const auto& id : m.menus.focus_ids) ids.push_back(id.str());
+    EXPECT_EQ(ids, (std::vector<std::string>{"hist_go", "hist_parle", "hist_surprise", "retour", "hist_recruter",
+                                             "hist_new"}));
+    m.settings.story_st.reset();
+    host.run(m, 1);
+    ids.clear();
+    for (const auto& id : m.menus.focus_ids) ids.push_back(id.str());
+    EXPECT_EQ(ids, (std::vector<std::string>{"hist_new", "retour", "navire_hist"}));
+    m.settings.story_st = st;
+    host.run(m, 1);
+    m.key_down(KeyEvent{Key::enter, Key::enter, false, false, false, false});
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_EQ(m.game_kind, GameKind::histoire);
 }
 
 }  // namespace

@@ -19,9 +19,8 @@ void shot_menu_histoire(Main& m) {
     ship.lanterns = 2;
     ship.trim = 1;
     StoryState st = Story::new_state(ship);
-    constexpr std::array<StoryOutcome, 6> SAILED = {StoryOutcome::coule,       StoryOutcome::butin,
-                                                    StoryOutcome::perdu_butin, StoryOutcome::coule,
-                                                    StoryOutcome::butin,       StoryOutcome::coule};
+    constexpr std::array<StoryOutcome, 6> SAILED = {StoryOutcome::coule, StoryOutcome::butin, StoryOutcome::perdu_butin,
+                                                    StoryOutcome::coule, StoryOutcome::butin, StoryOutcome::coule};
     for (StoryOutcome oc : SAILED) {
         if (!st.stop.empty()) Story::choose_stop(st, 0);
         if (!Story::begin(st)) break;
