@@ -382,6 +382,31 @@ TEST(NetMatchClient, PauseTakesOnlyTheBooleanTrueOfThisGame) {
     }
 }
 
+TEST(NetMatchClient, PausedPeerIsShownOnTheSky) {
+    ClientGame c;
+    ASSERT_NO_FATAL_FAILURE(c.start());
+    Main& m = c.p.m;
+    // Pixels of the note's ink in the sky note's box.
+    const auto inked = [&] {
+        m.redraw();
+        const uint8_t* px = m.frame_pixels();
+        int n = 0;
+        for (int y = 85; y < 97; ++y)
+            for (int x = 240; x < 400; ++x) {
+                const uint8_t* p = px + 4 * (y * 640 + x);
+                n += p[0] == 0xff && p[1] == 0xd2 && p[2] == 0x7a;
+            }
+        return n;
+    };
+    EXPECT_EQ(inked(), 0);
+    c.peer.send({{"t", "pause"}, {"on", true}, {"gid", c.gid}});
+    ASSERT_TRUE(pump(c.p, c.peer, [&] { return m.netplay.foe_paused; }));
+    EXPECT_GT(inked(), 20);
+    c.peer.send({{"t", "pause"}, {"on", false}, {"gid", c.gid}});
+    ASSERT_TRUE(pump(c.p, c.peer, [&] { return !m.netplay.foe_paused; }));
+    EXPECT_EQ(inked(), 0);
+}
+
 TEST(NetMatchClient, FloodPastTheQueueIsUnreadable) {
     ClientGame c;
     ASSERT_NO_FATAL_FAILURE(c.start());
