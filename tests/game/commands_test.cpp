@@ -714,6 +714,30 @@ TEST_F(Commands, AnotherVoyageAfterTheEnd) {
     EXPECT_EQ(m.settings.story_st->voyage, 2) << "only after a voyage's end";
 }
 
+TEST_F(Commands, LeavingAStoryFightFleesItWithWhatIsLeftOfTheShipOnly) {
+    StoryState& st = new_story();
+    st.playing = true;
+    st.applied = {.coque = 3, .moral = 2};
+    start_duel(m, 5, 0);
+    m.game_kind = GameKind::histoire;
+    if (!m._story_fleeing()) GTEST_SKIP() << "the story screens tell a fight being fled";
+    m.paused = true;
+    EXPECT_EQ(m._menu_tip_of("menu"), "Fuir le combat : le chapitre compte comme perdu.");
+    m.g->ship(0).coque = 2;  // less than the allies lent: nothing of the ship's own is left
+    m.g->ship(0).moral = 8;
+    StoryState expected = st;
+    const std::vector<std::string> news = Story::flee(expected, 0, 6);
+    m._button("menu");
+    EXPECT_EQ(m.mode, Mode::histoire);
+    EXPECT_TRUE(m.demo);
+    ASSERT_TRUE(m.settings.story_st);
+    EXPECT_EQ(*m.settings.story_st, expected);
+    EXPECT_FALSE(m.settings.story_st->playing);
+    EXPECT_EQ(m.menus.story_news, news);
+    EXPECT_EQ(m.menus.story_note, m._story_note_of(news));
+    EXPECT_EQ(*saved().story_st, expected);
+}
+
 TEST_F(Commands, TheStoryScreenFromTheEndPanel) {
     start_duel(m, 5, 0);
     m._button("hist_suite");
