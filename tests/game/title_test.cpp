@@ -438,6 +438,26 @@ TEST_F(Titles, TheLobbyOffersWhatTheLinksStateAllows) {
     EXPECT_EQ(ids(), (std::vector<std::string>{"heberger", "ip", "rejoindre", "retour"}));
 }
 
+TEST_F(Titles, AFailedJoinOffersHostingAndJoiningAgain) {
+    NEED_WIDGETS();
+    // A port nobody listens on: hosted, then closed.
+    ASSERT_TRUE(m.net.host(0));
+    const int port = m.net.local_port();
+    m.net.close();
+    show(Mode::reseau);
+    ASSERT_TRUE(m.net.join("127.0.0.1", port));
+    m.redraw();
+    m.redraw();
+    EXPECT_EQ(ids(), (std::vector<std::string>{"net_annuler", "retour"}));
+    EXPECT_EQ(m.net.status, "Connexion à 127.0.0.1…");
+    Net none;
+    ASSERT_TRUE(LinkPair::wait_for([&] { return !m.net.peer(); }, m.net, none));
+    m.redraw();
+    m.redraw();
+    EXPECT_EQ(ids(), (std::vector<std::string>{"heberger", "ip", "rejoindre", "retour"}));
+    EXPECT_TRUE(centred_shows(320, 208, "Connexion impossible.", MenuArt::SOFT));
+}
+
 TEST_F(Titles, AHostListsAtMostThreeAddressesOrThisMachineAlone) {
     int asked = 0;
     m.titles.local_addresses = [&] {
