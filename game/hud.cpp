@@ -88,7 +88,9 @@ void Main::_draw_hud() {
     // 7.
     const double note_a = card_on ? 1 - sx : 1.0;
     const bool live = g && g->winner < 0;
-    if (note_a > 0 && live && shown->clock >= shown->storm_at - 6) {
+    if (note_a > 0 && live && _net_game() && netplay.foe_paused) {
+        _sky_note(320, "L'ennemi est en pause.", Color::rgb(0xffd27a), note_a);
+    } else if (note_a > 0 && live && shown->clock >= shown->storm_at - 6) {
         const char* note = shown->clock >= shown->storm_at ? "La tempête fait rage : la coque souffre à chaque tour !"
                                                            : "Une tempête approche…";
         _sky_note(320, note, Color::rgb(0xff9a8a), note_a);

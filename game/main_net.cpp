@@ -36,12 +36,18 @@ void Main::_on_net_message(const Json& msg) {
         return;
     }
     const std::string& kind = t->get_ref<const std::string&>();
-    if (kind == "hello") _net_hello(msg);
-    else if (kind == "bye") _net_bye(msg);
-    else if (kind == "start") _net_on_start(msg);
-    else if (kind == "act") _net_on_act(msg);
-    else if (kind == "pause") _net_on_pause(msg);
-    else if (kind == "again") _net_on_again(msg);
+    if (kind == "hello")
+        _net_hello(msg);
+    else if (kind == "bye")
+        _net_bye(msg);
+    else if (kind == "start")
+        _net_on_start(msg);
+    else if (kind == "act")
+        _net_on_act(msg);
+    else if (kind == "pause")
+        _net_on_pause(msg);
+    else if (kind == "again")
+        _net_on_again(msg);
     // Any other kind is a newer game's: ignored.
 }
 

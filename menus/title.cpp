@@ -8,6 +8,7 @@
 
 #include "art/card_art.h"
 #include "art/menu_art.h"
+#include "art/pixel_font.h"
 #include "game/main.h"
 #include "modes/campaign.h"
 #include "modes/feats.h"
@@ -55,6 +56,11 @@ constexpr std::string_view BUILD_VERSION = "";
 #endif
 
 constexpr Rect RETOUR_RECT{24, 276, 96, 18};
+
+// A one-player card's text runs from 98 px below its top, 10 px a line; six
+// lines keep clear of the status 10 px above its bottom.
+constexpr double SOLO_CARD_W = 142, SOLO_CARD_H = 176;
+constexpr size_t SOLO_TEXT_LINES = 6;
 
 // snprintf into an inline line; a text too long is cut at a character.
 template <class... A>
@@ -198,10 +204,15 @@ Main::SoloCard Main::_solo_card(int i) {
             // Made once a day: the foe, the ship and the rule only change with the date.
             const int type = std::clamp(Campaign::daily_type(day), 0, ShipArt::N_TYPES - 1);
             titles.defi_day = day;
-            titles.defi_text = "Contre " + _lower_article(Campaign::foe(_defi_foe()).name) + ", en Difficile, avec " +
-                               (TYPE_FEM[static_cast<size_t>(type)] ? "une " : "un ") +
-                               std::string(ShipArt::TYPE_NAMES[static_cast<size_t>(type)]) +
-                               ". Règle du jour : " + _lower_all(Campaign::daily_rule(day).text);
+            const std::string head = "Contre " + _lower_article(Campaign::foe(_defi_foe()).name) +
+                                     ", en Difficile, avec " + (TYPE_FEM[static_cast<size_t>(type)] ? "une " : "un ") +
+                                     std::string(ShipArt::TYPE_NAMES[static_cast<size_t>(type)]) + ". Règle du jour : ";
+            const DailyRule& rule = Campaign::daily_rule(day);
+            titles.defi_text = head + _lower_all(rule.text);
+            // The longest rule after the longest foe names would run into the
+            // status line: the rule's name says it then.
+            if (CardArt::wrap_text(titles.defi_text, SOLO_CARD_W - 18, PixelFont::font()).size() > SOLO_TEXT_LINES)
+                titles.defi_text = head + _lower_all(rule.name) + ".";
         }
         card = {"sablier", "Défi du jour", titles.defi_text, {}, "defi"};
         const auto best = settings.defi_best.find(day);
@@ -220,7 +231,7 @@ void Main::_draw_solo() {
     constexpr std::array<double, SOLO_CARDS> XS = {16, 170, 324, 478};
     for (int i = 0; i < SOLO_CARDS; ++i) {
         const SoloCard card = _solo_card(i);
-        _choice({XS[static_cast<size_t>(i)], 46, 142, 176}, card.icon, card.title, card.text, card.status.view(),
+        _choice({XS[static_cast<size_t>(i)], 46, SOLO_CARD_W, SOLO_CARD_H}, card.icon, card.title, card.text, card.status.view(),
                 card.id);
     }
     _menu_table();

@@ -79,7 +79,8 @@ void BM_ActionOverLoopback(benchmark::State& state) {
             a.m._start_net_game();
             ++games;
             // The client's end panel stays its 2.5 real seconds.
-            pump(a, b, [&] { return b.m.netplay.net_game_id == games && b.m.mode == Mode::play; }, 0.1);
+            pump(
+                a, b, [&] { return b.m.netplay.net_game_id == games && b.m.mode == Mode::play; }, 0.1);
         }
         Player& mover = a.m.g->current == a.m.me ? a : b;
         Player& other = &mover == &a ? b : a;

@@ -350,6 +350,23 @@ TEST_F(Titles, TheDailyCardNamesTheFoeTheShipAndTheRuleInLowerCase) {
     EXPECT_NE(m._solo_card(3).text.find("Règle du jour : "), std::string_view::npos);
 }
 
+TEST_F(Titles, TheDailyCardTextKeepsClearOfItsStatusEveryDay) {
+    if (m._defi_seed() != 20250301) GTEST_SKIP() << "the daily challenge's seed is not in yet";
+    // Six lines from 98 px below the card's top, 10 px apart, end clear of
+    // the status 10 px above its bottom (176 px high).
+    for (int64_t y = 2025; y <= 2026; ++y)
+        for (int64_t mo = 1; mo <= 12; ++mo)
+            for (int64_t d = 1; d <= 28; ++d) {
+                host.today = y * 10000 + mo * 100 + d;
+                const std::string text(m._solo_card(3).text);
+                EXPECT_LE(CardArt::wrap_text(text, 142 - 18, PixelFont::font()).size(), 6u) << host.today << text;
+            }
+    // The longest rule after a long foe name: the rule goes by its name.
+    host.today = 20250715;
+    EXPECT_EQ(m._solo_card(3).text,
+              "Contre l'amiral Poudrebrune, en Difficile, avec une frégate. Règle du jour : pavillons noirs.");
+}
+
 TEST_F(Titles, TheMultiplayerScreenShowsTheNetworkNote) {
     m.netplay.net_note = "L'adversaire a quitté la partie.";
     show(Mode::multi);
@@ -421,6 +438,26 @@ TEST_F(Titles, TheLobbyOffersWhatTheLinksStateAllows) {
     EXPECT_EQ(ids(), (std::vector<std::string>{"heberger", "ip", "rejoindre", "retour"}));
 }
 
+TEST_F(Titles, AFailedJoinOffersHostingAndJoiningAgain) {
+    NEED_WIDGETS();
+    // A port nobody listens on: hosted, then closed.
+    ASSERT_TRUE(m.net.host(0));
+    const int port = m.net.local_port();
+    m.net.close();
+    show(Mode::reseau);
+    ASSERT_TRUE(m.net.join("127.0.0.1", port));
+    m.redraw();
+    m.redraw();
+    EXPECT_EQ(ids(), (std::vector<std::string>{"net_annuler", "retour"}));
+    EXPECT_EQ(m.net.status, "Connexion à 127.0.0.1…");
+    Net none;
+    ASSERT_TRUE(LinkPair::wait_for([&] { return !m.net.peer(); }, m.net, none));
+    m.redraw();
+    m.redraw();
+    EXPECT_EQ(ids(), (std::vector<std::string>{"heberger", "ip", "rejoindre", "retour"}));
+    EXPECT_TRUE(centred_shows(320, 208, "Connexion impossible.", MenuArt::SOFT));
+}
+
 TEST_F(Titles, AHostListsAtMostThreeAddressesOrThisMachineAlone) {
     int asked = 0;
     m.titles.local_addresses = [&] {
@@ -483,3 +520,4 @@ TEST_F(Titles, TheAddressFieldShowsItsFocusAndItsCursor) {
 }
 
 }  // namespace
+

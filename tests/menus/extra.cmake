@@ -22,3 +22,9 @@ if(FULGADES_GXX AND FULGADES_CLANGXX)
   set_tests_properties(compare_compilers PROPERTIES LABELS "menus;compilers" TIMEOUT 900
     SKIP_RETURN_CODE 77 PASS_REGULAR_EXPRESSION " 0 traces differ")
 endif()
+
+# Nothing the network signature covers may depend on the C library's
+# transcendental functions, which differ between systems in their last bits.
+add_test(NAME rules_no_transcendentals COMMAND sh -c
+  "! grep -nE '(^|[^A-Za-z0-9_.>])(std::)?(sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|exp|exp2|expm1|log|log2|log10|log1p|pow|cbrt|hypot|erf|erfc|tgamma|lgamma)\\(' ${FULGADES_ROOT}/rules/*.cpp ${FULGADES_ROOT}/rules/*.h")
+set_tests_properties(rules_no_transcendentals PROPERTIES LABELS "menus;rules")

@@ -132,7 +132,6 @@ struct HostileCase {
     std::string note;  // left: the note shown
 };
 
-
 Json with(Json j, const char* key, Json v) {
     j[key] = std::move(v);
     return j;
@@ -147,10 +146,12 @@ const std::vector<HostileCase>& hostile_cases() {
     static const std::vector<HostileCase> cases = {
         {"a valid action", [](ClientGame& c) { return std::vector<Json>{c.next_act(1)}; }, Outcome::in_step, 1},
         {"kept indices outside the hand and repeated are dropped by the rules",
-         [](ClientGame& c) { return std::vector<Json>{c.next_act(1, std::vector<int64_t>{99, -3, 2, 2})}; },
+         [](ClientGame& c) {
+             return std::vector<Json>{c.next_act(1, std::vector<int64_t>{99, -3, 2, 2})};
+         },
          Outcome::in_step, 1},
-        {"an action numbered 2 first",
-         [](ClientGame& c) { return std::vector<Json>{with(c.next_act(1), "n", 2)}; }, Outcome::out_of_step},
+        {"an action numbered 2 first", [](ClientGame& c) { return std::vector<Json>{with(c.next_act(1), "n", 2)}; },
+         Outcome::out_of_step},
         {"a wrong signature",
          [](ClientGame& c) { return std::vector<Json>{with(c.next_act(1), "sig", std::string(32, 'a'))}; },
          Outcome::out_of_step},
@@ -166,20 +167,28 @@ const std::vector<HostileCase>& hostile_cases() {
              return std::vector<Json>{a};
          },
          Outcome::unreadable},
-        {"a keep with a real", [](ClientGame& c) {
+        {"a keep with a real",
+         [](ClientGame& c) {
              Json a = c.next_act(1);
              a["a"]["keep"] = Json::array({0, 1.0});
              return std::vector<Json>{a};
-         }, Outcome::unreadable},
-        {"an action of kind fire",
-         [](ClientGame& c) { return std::vector<Json>{with(c.next_act(1), "a", Json{{"kind", "fire"}})}; },
+         },
          Outcome::unreadable},
-        {"a play without a card", [](ClientGame& c) {
+        {"an action of kind fire",
+         [](ClientGame& c) {
+             return std::vector<Json>{with(c.next_act(1), "a", Json{{"kind", "fire"}})};
+         },
+         Outcome::unreadable},
+        {"a play without a card",
+         [](ClientGame& c) {
              return std::vector<Json>{with(c.next_act(1), "a", Json{{"kind", "play"}})};
-         }, Outcome::unreadable},
-        {"a card index as a real", [](ClientGame& c) {
+         },
+         Outcome::unreadable},
+        {"a card index as a real",
+         [](ClientGame& c) {
              return std::vector<Json>{with(c.next_act(1), "a", Json{{"kind", "play"}, {"hi", 0.0}})};
-         }, Outcome::unreadable},
+         },
+         Outcome::unreadable},
         {"a number as a text", [](ClientGame& c) { return std::vector<Json>{with(c.next_act(1), "n", "1")}; },
          Outcome::unreadable},
         {"a number as a real", [](ClientGame& c) { return std::vector<Json>{with(c.next_act(1), "n", 1.0)}; },
@@ -194,15 +203,31 @@ const std::vector<HostileCase>& hostile_cases() {
          Outcome::ignored},
         {"an action without a game id counts for game 0",
          [](ClientGame& c) { return std::vector<Json>{without(c.next_act(1), "gid")}; }, Outcome::ignored},
-        {"a kind that is a number", [](ClientGame&) { return std::vector<Json>{Json{{"t", 7}}}; },
+        {"a kind that is a number",
+         [](ClientGame&) {
+             return std::vector<Json>{Json{{"t", 7}}};
+         },
          Outcome::unreadable},
-        {"no kind", [](ClientGame&) { return std::vector<Json>{Json{{"n", 1}}}; }, Outcome::unreadable},
-        {"an unknown kind", [](ClientGame&) { return std::vector<Json>{Json{{"t", "salut"}, {"v", 1}}}; },
+        {"no kind",
+         [](ClientGame&) {
+             return std::vector<Json>{Json{{"n", 1}}};
+         },
+         Outcome::unreadable},
+        {"an unknown kind",
+         [](ClientGame&) {
+             return std::vector<Json>{Json{{"t", "salut"}, {"v", 1}}};
+         },
          Outcome::ignored},
-        {"a hello to the client", [](ClientGame&) { return std::vector<Json>{Json{{"t", "hello"}, {"v", 16}}}; },
+        {"a hello to the client",
+         [](ClientGame&) {
+             return std::vector<Json>{Json{{"t", "hello"}, {"v", 16}}};
+         },
          Outcome::ignored},
         {"a rematch request to the client",
-         [](ClientGame& c) { return std::vector<Json>{Json{{"t", "again"}, {"gid", c.gid}}}; }, Outcome::ignored},
+         [](ClientGame& c) {
+             return std::vector<Json>{Json{{"t", "again"}, {"gid", c.gid}}};
+         },
+         Outcome::ignored},
         {"a start with a seed past 999999",
          [](ClientGame&) {
              return std::vector<Json>{Json{{"t", "start"}, {"seed", 1000000}, {"first", 0}, {"gid", 6}}};
@@ -214,13 +239,20 @@ const std::vector<HostileCase>& hostile_cases() {
          },
          Outcome::unreadable},
         {"a start with a seed as a text",
-         [](ClientGame&) { return std::vector<Json>{Json{{"t", "start"}, {"seed", "12"}, {"first", 0}}}; },
+         [](ClientGame&) {
+             return std::vector<Json>{Json{{"t", "start"}, {"seed", "12"}, {"first", 0}}};
+         },
          Outcome::unreadable},
         {"a start with a real seed",
-         [](ClientGame&) { return std::vector<Json>{Json{{"t", "start"}, {"seed", 12.0}, {"first", 0}}}; },
+         [](ClientGame&) {
+             return std::vector<Json>{Json{{"t", "start"}, {"seed", 12.0}, {"first", 0}}};
+         },
          Outcome::unreadable},
         {"a start without its first side",
-         [](ClientGame&) { return std::vector<Json>{Json{{"t", "start"}, {"seed", 12}}}; }, Outcome::unreadable},
+         [](ClientGame&) {
+             return std::vector<Json>{Json{{"t", "start"}, {"seed", 12}}};
+         },
+         Outcome::unreadable},
         {"a start with a game id as a text",
          [](ClientGame&) {
              return std::vector<Json>{Json{{"t", "start"}, {"seed", 12}, {"first", 1}, {"gid", "6"}}};
@@ -231,7 +263,10 @@ const std::vector<HostileCase>& hostile_cases() {
              return std::vector<Json>{Json{{"t", "start"}, {"seed", 12}, {"first", 1}, {"gid", 6}}};
          },
          Outcome::ignored},
-        {"a bye in the middle of the match", [](ClientGame&) { return std::vector<Json>{Json{{"t", "bye"}}}; },
+        {"a bye in the middle of the match",
+         [](ClientGame&) {
+             return std::vector<Json>{Json{{"t", "bye"}}};
+         },
          Outcome::left, 0, TXT_HOST_LEFT},
     };
     return cases;
@@ -249,9 +284,8 @@ TEST_P(Hostile, MessageHasItsOutcome) {
     // A pause notice after them tells when they have all been taken.
     c.peer.send({{"t", "pause"}, {"on", true}, {"gid", c.gid}});
     Main& m = c.p.m;
-    const bool settled = pump(c.p, c.peer, [&] {
-        return !m.netplay.net_note.empty() || (m.netplay.foe_paused && m.netq.net_queue.empty());
-    });
+    const bool settled = pump(
+        c.p, c.peer, [&] { return !m.netplay.net_note.empty() || (m.netplay.foe_paused && m.netq.net_queue.empty()); });
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(settled);
     switch (hc.outcome) {
@@ -274,9 +308,7 @@ TEST_P(Hostile, MessageHasItsOutcome) {
         EXPECT_EQ(m.netplay.net_note, TXT_OUT_OF_STEP);
         EXPECT_NE(err.find("réseau : partie désynchronisée à l'action"), std::string::npos) << err;
         break;
-    case Outcome::left:
-        EXPECT_EQ(m.netplay.net_note, hc.note);
-        break;
+    case Outcome::left: EXPECT_EQ(m.netplay.net_note, hc.note); break;
     }
     if (hc.outcome == Outcome::unreadable || hc.outcome == Outcome::out_of_step || hc.outcome == Outcome::left) {
         // The match could not end here: back to the multiplayer screen, with
@@ -305,7 +337,12 @@ TEST(NetMatchClient, ActionsTravelNumberedAndSigned) {
     ASSERT_NO_FATAL_FAILURE(c.start());
     Main& m = c.p.m;
     const auto settle = [&] {
-        return pump([&] { c.p.step(0.25); c.peer.poll(); }, [&] { return !m.stage.busy && m.stage.timeline.empty(); });
+        return pump(
+            [&] {
+                c.p.step(0.25);
+                c.peer.poll();
+            },
+            [&] { return !m.stage.busy && m.stage.timeline.empty(); });
     };
     for (int64_t n : {1, 3}) {
         SCOPED_TRACE(n);
@@ -324,7 +361,12 @@ TEST(NetMatchClient, ActionsTravelNumberedAndSigned) {
         EXPECT_NE((*act)["sig"], c.mirror.signature());
         if (n == 3) break;
         c.peer.send(c.next_act(2));
-        ASSERT_TRUE(pump([&] { c.p.step(0.25); c.peer.poll(); }, [&] { return m.stage.net_count == 2; }));
+        ASSERT_TRUE(pump(
+            [&] {
+                c.p.step(0.25);
+                c.peer.poll();
+            },
+            [&] { return m.stage.net_count == 2; }));
         EXPECT_EQ(m._net_sig(), Main::_net_sig_of(c.mirror));
     }
     ASSERT_TRUE(settle());
@@ -366,10 +408,19 @@ TEST(NetMatchClient, PauseTakesOnlyTheBooleanTrueOfThisGame) {
         // Main has answered the next message. A played action is the marker.
         ++n;
         c.peer.send(c.next_act(n));
-        ASSERT_TRUE(pump([&] { c.p.step(0.25); c.peer.poll(); }, [&] { return m.stage.net_count == n; }));
+        ASSERT_TRUE(pump(
+            [&] {
+                c.p.step(0.25);
+                c.peer.poll();
+            },
+            [&] { return m.stage.net_count == n; }));
         EXPECT_EQ(m.netplay.foe_paused, k.paused);
-        ASSERT_TRUE(pump([&] { c.p.step(0.25); c.peer.poll(); },
-                         [&] { return !m.stage.busy && m.stage.timeline.empty(); }));
+        ASSERT_TRUE(pump(
+            [&] {
+                c.p.step(0.25);
+                c.peer.poll();
+            },
+            [&] { return !m.stage.busy && m.stage.timeline.empty(); }));
         if (m.g->winner >= 0) break;
         // The Main answers, so that the peer may play again.
         if (m.g->current == 1) {
@@ -380,6 +431,31 @@ TEST(NetMatchClient, PauseTakesOnlyTheBooleanTrueOfThisGame) {
         }
         EXPECT_EQ(m.netplay.net_note, "");
     }
+}
+
+TEST(NetMatchClient, PausedPeerIsShownOnTheSky) {
+    ClientGame c;
+    ASSERT_NO_FATAL_FAILURE(c.start());
+    Main& m = c.p.m;
+    // Pixels of the note's ink in the sky note's box.
+    const auto inked = [&] {
+        m.redraw();
+        const uint8_t* px = m.frame_pixels();
+        int n = 0;
+        for (int y = 85; y < 97; ++y)
+            for (int x = 240; x < 400; ++x) {
+                const uint8_t* p = px + 4 * (y * 640 + x);
+                n += p[0] == 0xff && p[1] == 0xd2 && p[2] == 0x7a;
+            }
+        return n;
+    };
+    EXPECT_EQ(inked(), 0);
+    c.peer.send({{"t", "pause"}, {"on", true}, {"gid", c.gid}});
+    ASSERT_TRUE(pump(c.p, c.peer, [&] { return m.netplay.foe_paused; }));
+    EXPECT_GT(inked(), 20);
+    c.peer.send({{"t", "pause"}, {"on", false}, {"gid", c.gid}});
+    ASSERT_TRUE(pump(c.p, c.peer, [&] { return !m.netplay.foe_paused; }));
+    EXPECT_EQ(inked(), 0);
 }
 
 TEST(NetMatchClient, FloodPastTheQueueIsUnreadable) {
@@ -576,8 +652,8 @@ TEST(NetMatchHost, HelloStartsTheFirstGame) {
     EXPECT_EQ(s["gid"], 1);
     EXPECT_EQ(m.netplay.net_game_id, 1);
     // The client builds the same match from the message alone.
-    const GameState twin = GameState::new_game(s["seed"].get<int64_t>(), s["first"].get<int>(),
-                                               Main::_safe_net_setup(s["setup"]));
+    const GameState twin =
+        GameState::new_game(s["seed"].get<int64_t>(), s["first"].get<int>(), Main::_safe_net_setup(s["setup"]));
     EXPECT_EQ(m._net_sig(), Main::_net_sig_of(twin));
     // A start from a client is not taken.
     h.peer.send({{"t", "start"}, {"seed", 1}, {"first", 0}, {"gid", 9}});
@@ -792,8 +868,12 @@ struct Duo {
         b.m.mode = Mode::reseau;
         ASSERT_TRUE(a.m.net.host(0));
         ASSERT_TRUE(b.m.net.join("127.0.0.1", a.m.net.local_port()));
-        ASSERT_TRUE(pump([&] { a.step(); b.step(); },
-                         [&] { return a.m.mode == Mode::play && b.m.mode == Mode::play; }));
+        ASSERT_TRUE(pump(
+            [&] {
+                a.step();
+                b.step();
+            },
+            [&] { return a.m.mode == Mode::play && b.m.mode == Mode::play; }));
         for (Player* p : {&a, &b}) p->host.set_time_scale(3);
     }
     void note(Main& m, std::map<int64_t, std::string>& into) {
@@ -869,12 +949,14 @@ TEST(NetMatchDuo, WholeMatchesStayInStep) {
         if (k + 1 == games) break;
         d.new_game();
         // The rematch: the host's button, or the client's request.
-        if (k % 2 == 0) d.a.m._start_net_game();
-        else d.b.m.net.send({{"t", "again"}, {"gid", d.b.m.netplay.net_game_id}});
-        ASSERT_TRUE(pump([&] { d.frame(); }, [&] {
-            return d.a.m.mode == Mode::play && d.b.m.mode == Mode::play &&
-                   d.b.m.netplay.net_game_id == k + 2;
-        }, 10000ms));
+        if (k % 2 == 0)
+            d.a.m._start_net_game();
+        else
+            d.b.m.net.send({{"t", "again"}, {"gid", d.b.m.netplay.net_game_id}});
+        ASSERT_TRUE(pump(
+            [&] { d.frame(); },
+            [&] { return d.a.m.mode == Mode::play && d.b.m.mode == Mode::play && d.b.m.netplay.net_game_id == k + 2; },
+            10000ms));
     }
     EXPECT_GT(seeds.size(), static_cast<size_t>(games * 9 / 10));
 }
@@ -887,7 +969,8 @@ TEST(NetMatchDuo, InjectedChangeIsCaughtAtTheNextAction) {
     const std::vector<Case> cases = {
         {"gold", [](GameState& g) { g.ship(0).gold += 1; }},
         {"generator", [](GameState& g) { g.rng = GameState::next_rng(g.rng); }},
-        {"hidden hand", [](GameState& g) {
+        {"hidden hand",
+         [](GameState& g) {
              auto& h = g.hands[1];
              for (size_t i = 1; i < h.size(); ++i)
                  if (h[i] != h[0]) {
