@@ -183,6 +183,9 @@ void SdlHost::handle(Main& main, const SDL_Event& ev) {
             main.mouse_down(m);
             break;
         }
+        case SDL_MOUSEMOTION:
+            main.mouse_entered();
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_LEAVE) main.mouse_left();
             if (ev.window.event == SDL_WINDOWEVENT_ENTER) main.mouse_entered();
@@ -202,6 +205,9 @@ void SdlHost::present(const Main& main) {
 
 int SdlHost::run(Main& main) {
     main.start();
+    // Until the pointer moves over the window, where SDL says it is means
+    // nothing (often the window's centre): no control takes the hover then.
+    main.mouse_left();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool capped = !vsync_;
