@@ -431,6 +431,13 @@ public:
     void _end_foot();
     // A text wrapped at a width, kept from frame to frame.
     const std::vector<std::string>& _menu_wrap(std::string_view text, double width);
+    // The id whose tip shows: the hovered one, or the focused one once the
+    // keyboard leads.
+    std::string_view _tip_id() const;
+    // The tip of `_tip_id()`, built again only when the id, the screen or its
+    // boards change, or after a menu input (so a frame with a tip on show
+    // leaves the heap alone).
+    const std::string& _tip_now();
     struct MenuSys {
         struct Wrapped {
             std::string text;
@@ -438,13 +445,31 @@ public:
             std::vector<std::string> lines;
         };
         std::vector<Wrapped> wraps;
-        std::string key;  // the layout key being built, reused every frame
+        std::string key;         // the layout key being built, reused every frame
+        uint64_t input_seq = 0;  // grows with every key, click or text the menus take
+        struct Tip {
+            bool valid = false;
+            InlineText<31> id;
+            Mode mode = Mode::title;
+            GameKind kind = GameKind::duel;
+            bool armed = false, paused = false, curtain = false, demo = false;
+            uint64_t match_gen = 0, input_seq = 0;
+            std::string text;
+        } tip;
     } menusys;
 
     // --- Menu commands and tips (menus/commands.cpp) ---
     void _button(std::string_view id);
     bool _cycle(std::string_view id, int d = 1);
     std::string _menu_tip_of(std::string_view id) const;
+    // The commands' own steps.
+    void _set_sound(bool on);
+    void _leave_match();
+    void _erase_progress();
+    void _story_forget_news();
+    void _story_new();
+    void _story_buy(std::string_view article);
+    void _story_stop_choice(int k);
 
     // --- Title, solo, multiplayer, duel and lobby (menus/title.cpp, menus/lobby.cpp) ---
     void _draw_title();

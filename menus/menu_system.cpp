@@ -70,17 +70,17 @@ bool types_address(Key k) {
     return k == Key::period || k == Key::kp_period || k == Key::minus || k == Key::colon;
 }
 
-// Drops the last whole UTF-8 character: continuation bytes go with their lead.
+// Drops the last whole UTF-8 character: continuation bytes go with their
+// lead; stray ones, with no lead before them, go one at a time.
 void pop_char(std::string& s) {
     if (s.empty()) return;
-    size_t n = s.size() - 1;
-    size_t back = 0;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80 && back < 3) {
+    const auto cont = [&](size_t i) { return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; };
+    size_t n = s.size() - 1, back = 0;
+    while (n > 0 && cont(n) && back < 3) {
         --n;
         ++back;
     }
-    // A stray continuation byte with no lead before it goes alone.
-    if ((static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n = s.size() - 1;
+    if (back > 0 && static_cast<unsigned char>(s[n]) < 0xC0) n = s.size() - 1;
     s.resize(n);
 }
 
@@ -314,6 +314,7 @@ bool Main::_address_takes(char32_t ch) const {
 
 void Main::_menu_key(const KeyEvent& k) {
     if (k.repeat) return;
+    ++menusys.input_seq;
     shell.mouse_active = false;
     const std::string_view focused = _focused_id();
 
@@ -393,6 +394,7 @@ int Main::_button_at(double x, double y) const {
 void Main::_menu_click(const MouseButtonEvent& m) {
     shell.mouse = {m.x, m.y};
     if (m.button != 1) return;
+    ++menusys.input_seq;
     const int i = _button_at(m.x, m.y);
     if (i < 0) return;
     // The command may empty the list: keep its id.
@@ -403,6 +405,7 @@ void Main::_menu_click(const MouseButtonEvent& m) {
 
 void Main::_menu_text(std::string_view utf8) {
     if (mode != Mode::reseau || _focused_id() != ADDRESS_ID) return;
+    ++menusys.input_seq;
     bool changed = false;
     for (size_t i = 0; i < utf8.size();) {
         const char32_t ch = utf8_next(utf8, i);
@@ -413,24 +416,51 @@ void Main::_menu_text(std::string_view utf8) {
     if (changed) _save_record();
 }
 
-std::string Main::_menu_tip() const {
-    std::string_view id = menus.hover_id.view();
+std::string_view Main::_tip_id() const {
     if (!shell.mouse_active) {
         const std::string_view f = _focused_id();
-        if (!f.empty()) id = f;
+        if (!f.empty()) return f;
     }
+    return menus.hover_id.view();
+}
+
+std::string Main::_menu_tip() const {
+    const std::string_view id = _tip_id();
     if (id.empty()) return {};
     return _menu_tip_of(id);
 }
 
+const std::string& Main::_tip_now() {
+    const std::string_view id = _tip_id();
+    auto& c = menusys.tip;
+    const bool same = c.valid && c.id == id && c.mode == mode && c.kind == game_kind && c.armed == menus.reset_armed &&
+                      c.paused == paused && c.curtain == curtain && c.demo == demo && c.match_gen == match_gen &&
+                      c.input_seq == menusys.input_seq;
+    if (!same) {
+        c.valid = true;
+        c.id = id;
+        c.mode = mode;
+        c.kind = game_kind;
+        c.armed = menus.reset_armed;
+        c.paused = paused;
+        c.curtain = curtain;
+        c.demo = demo;
+        c.match_gen = match_gen;
+        c.input_seq = menusys.input_seq;
+        if (id.empty()) c.text.clear();
+        else c.text = _menu_tip_of(id);
+    }
+    return c.text;
+}
+
 void Main::_foot(std::string_view def, double cx, double y, const Color& col) {
-    const std::string tip = _menu_tip();
+    const std::string& tip = _tip_now();
     if (!tip.empty()) _txt_c(cx, y, tip, TIP_TXT);
     else if (!def.empty()) _txt_c(cx, y, def, col);
 }
 
 void Main::_tip_under(double y) {
-    const std::string tip = _menu_tip();
+    const std::string& tip = _tip_now();
     if (tip.empty()) return;
     const double w = CardArt::text_w(tip) + 12;
     const Rect r{std::floor(320 - w / 2), y, w, 14};
@@ -449,6 +479,7 @@ void Main::_end_click(const MouseButtonEvent& e) { _menu_click(e); }
 
 void Main::_end_key(const KeyEvent& k) {
     if (k.repeat) return;
+    ++menusys.input_seq;
     if (is_back(k.key)) {
         // A reward still to choose holds the panel.
         if (_reward_pending()) return;

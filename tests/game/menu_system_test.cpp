@@ -271,6 +271,36 @@ TEST_F(MenuSystem, LayoutKeyFollowsScreenPageAndLink) {
     for (size_t i = 2; i < keys.size(); ++i) EXPECT_NE(keys[i], keys[i - 1]) << i;
 }
 
+// The footer's tip is the hovered id's, or the focused one's once the keys
+// lead; it follows the armed state and every setting a key changes, though
+// a frame that changes nothing builds no text.
+TEST_F(MenuSystem, TipFollowsHoverFocusAndState) {
+    const std::vector<Control> cs = {{"effacer", {226, 180, 188, 20}}, {"opt_niveau", {204, 62, 232, 20}}};
+    m.mode = Mode::options;
+    mouse_to(300, 190);
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "effacer");
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    const std::string first = m._tip_now();
+    m.menus.reset_armed = true;
+    EXPECT_NE(m._tip_now(), first) << "the armed button tells to click again";
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    m.menus.reset_armed = false;
+
+    m.key_down(key(Key::down));  // the keys lead: the focus gives the tip
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "opt_niveau");
+    const std::string before = m._tip_now();
+    EXPECT_EQ(before, m._menu_tip());
+    m.key_down(key(Key::right));
+    EXPECT_NE(m._tip_now(), before) << "a key that steps the level renews the tip";
+    EXPECT_EQ(m._tip_now(), m._menu_tip());
+    mouse_to(0, 0);
+    frame(cs);
+    EXPECT_EQ(m._tip_id(), "");
+    EXPECT_EQ(m._tip_now(), "");
+}
+
 // With no control on screen the keys move nothing and play nothing.
 TEST_F(MenuSystem, EmptyLayoutTakesNoFocusKey) {
     m.mode = Mode::options;
@@ -366,6 +396,8 @@ TEST_F(AddressField, TypesOnlyAddressCharacters) {
     focus_ip();
     m.text_input("192.168.1.12");
     m.text_input("/ é,;_!");
+    m.text_input("\xFF\xC3\xE2\x82");  // not UTF-8
+    m.text_input("１");                  // a digit, but not one the address takes
     m.text_input("fe80::1-A");
     EXPECT_EQ(m.settings.net_ip, "192.168.1.12fe80::1-A");
 }
@@ -411,8 +443,10 @@ TEST_F(AddressField, BackspaceDeletesAWholeCharacterAndStays) {
     m.settings.net_ip = "2\xF0\x9F\x9A\xA2";
     m.key_down(key(Key::backspace));
     EXPECT_EQ(m.settings.net_ip, "2");
+    m.settings.net_ip = "12\x80";  // a stray byte goes alone
     m.key_down(key(Key::backspace));
-    m.key_down(key(Key::backspace));
+    EXPECT_EQ(m.settings.net_ip, "12");
+    for (int i = 0; i < 3; ++i) m.key_down(key(Key::backspace));
     EXPECT_EQ(m.settings.net_ip, "");
     EXPECT_EQ(m.mode, Mode::reseau) << "an empty field still takes Backspace";
     // With the focus elsewhere Backspace is the back step.
@@ -503,6 +537,31 @@ TEST_F(EndPanelKeys, EscapeLeavesButNotBeforeTheReward) {
     EXPECT_EQ(m.menus.focus_key, "fin|3|rames") << "a new layout once the card is taken";
     m.key_down(key(Key::escape));
     EXPECT_EQ(sounds.played, std::vector<std::string>{"click"});
+}
+
+// The panel's keys reach the commands: Enter on the first button sails
+// again, Escape leaves for the title.
+TEST_F(EndPanelKeys, EnterSailsAgainAndEscapeLeaves) {
+    const std::string ended = m.g->signature();
+    m.key_down(key(Key::enter));
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_FALSE(m.demo);
+    EXPECT_NE(m.g->signature(), ended) << "a new sea";
+    m.g->winner = 1;
+    m.g->end_reason = "butin";
+    m.mode = Mode::end;
+    m.endp = {};
+    draw();
+    m.key_down(key(Key::backspace));
+    EXPECT_EQ(m.mode, Mode::title);
+    EXPECT_TRUE(m.demo);
+}
+
+// A click on the panel takes the first drawn button under it.
+TEST_F(EndPanelKeys, ClickOnMenuLeaves) {
+    m.mouse_down({335, 235, 1});
+    EXPECT_EQ(m.mode, Mode::title);
+    EXPECT_TRUE(m.demo);
 }
 
 // Widgets' pixels: the fills and frames of each state, the focus hand.
