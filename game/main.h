@@ -506,11 +506,6 @@ public:
     LobbyState _lobby_state() const;
     static constexpr std::string_view LOBBY_NO_ADDRESS = "127.0.0.1 (ce seul ordinateur)";
     struct TitleScreens {
-        // The tip shown on the title, for the id it was asked for.
-        InlineText<31> tip_id;
-        size_t tip_feats = 0;
-        bool tip_valid = false;
-        std::string tip;
         // The daily challenge's card text, for the day it was made for.
         int64_t defi_day = -1;
         std::string defi_text;

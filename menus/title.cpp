@@ -105,18 +105,9 @@ Main::MenuLine Main::_title_progress() const {
 }
 
 Main::TitleTips Main::_title_tips() {
-    // The id whose tip `_menu_tip` gives: the hovered one, or the focused one
-    // while the keyboard leads. Its text is asked for only when it changes.
-    std::string_view id = menus.hover_id.view();
-    if (!shell.mouse_active && menus.menu_focus >= 0 && static_cast<size_t>(menus.menu_focus) < menus.focus_ids.size())
-        id = menus.focus_ids[static_cast<size_t>(menus.menu_focus)].view();
-    if (!titles.tip_valid || titles.tip_id != id || titles.tip_feats != settings.feats.size()) {
-        titles.tip_id = id;
-        titles.tip_feats = settings.feats.size();
-        titles.tip_valid = true;
-        titles.tip = id.empty() ? std::string() : _menu_tip();
-    }
-    if (!titles.tip.empty()) return {titles.tip, {}};
+    // The hovered or focused entry's tip, kept by the menus until it changes.
+    const std::string& tip = _tip_now();
+    if (!tip.empty()) return {tip, {}};
     const auto n = static_cast<int64_t>(TITLE_TIPS.size());
     int64_t k = static_cast<int64_t>(std::floor(t / TIP_SECONDS)) % n;
     if (k < 0) k += n;
