@@ -7,9 +7,9 @@
 // it must be 0.
 #include <benchmark/benchmark.h>
 
+#include "../../tests/game/fake_host.h"
 #include "../heap_count.h"
 #include "game/main.h"
-#include "../../tests/game/fake_host.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ void BM_TitleFrame(benchmark::State& st) {
         benchmark::Counter(static_cast<double>(heap_allocations() - before), benchmark::Counter::kAvgIterations);
     st.counters["frames_allocating"] =
         benchmark::Counter(static_cast<double>(frames_allocating), benchmark::Counter::kAvgIterations);
-    st.counters["draw_allocs"] = benchmark::Counter(static_cast<double>(draw_allocs), benchmark::Counter::kAvgIterations);
+    st.counters["draw_allocs"] =
+        benchmark::Counter(static_cast<double>(draw_allocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TitleFrame)->ArgName("where")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "art/card_art.h"
 #include "art/canvas.h"
+#include "art/card_art.h"
 #include "art/menu_art.h"
 #include "art/pixel_font.h"
 #include "fake_host.h"
@@ -86,7 +86,7 @@ bool widgets_landed(Main& m) {
     return !m.menus.focus_ids.empty();
 }
 
-#define NEED_WIDGETS()                                                          \
+#define NEED_WIDGETS() \
     if (!widgets_landed(m)) GTEST_SKIP() << "the menu widgets register nothing yet"
 
 TEST_F(Titles, TheTitleBoardListsItsSixEntriesInOrder) {
@@ -138,7 +138,8 @@ TEST_F(Titles, TheScreensPlaceTheirControlsWhereTheyBelong) {
     m.menus.duel_for_two = false;
     show(Mode::duel);
     const std::array<std::string_view, 5> rows = {"opt_niveau", "opt_navire0", "opt_navire1", "opt_premier", "opt_mer"};
-    for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(rect_of(rows[k]), (Rect{194, 44 + 22.0 * k, 252, 20})) << rows[k];
+    for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rect_of(rows[k]), (Rect{194, 44 + 22.0 * k, 252, 20})) << rows[k];
     EXPECT_EQ(rect_of("lancer"), (Rect{226, 220, 188, 20}));
     m.menus.duel_for_two = true;
     show(Mode::duel);
@@ -256,8 +257,12 @@ TEST_F(Titles, TheDuelNotesNameEachShipOnceAndTheRandomOneWhenNeeded) {
         {false, 4, 4, 0, 0, {random, second}},
         {false, 0, 3, 0, 0, {galion, chebec, second}},
         {false, 3, 0, 1, 1, {"Contre Normal : 1 victoire en 1 duel.", chebec, galion, second}},
-        {false, 2, 4, 5, 0, {"Contre Normal : 0 victoire en 5 duels.", "Goélette : garde deux cartes, +6 or au départ.",
-                             random, second}},
+        {false,
+         2,
+         4,
+         5,
+         0,
+         {"Contre Normal : 0 victoire en 5 duels.", "Goélette : garde deux cartes, +6 or au départ.", random, second}},
         {true, 1, 1, 5, 3, {"Frégate : ses Canons coûtent 1 or de moins.", second}},
     };
     for (const Case& c : cases) {
@@ -339,9 +344,10 @@ TEST_F(Titles, TheSoloCardsSayWhereEachGameStands) {
 
 TEST_F(Titles, TheDailyCardNamesTheFoeTheShipAndTheRuleInLowerCase) {
     if (m._defi_seed() != 20250301) GTEST_SKIP() << "the daily challenge's seed is not in yet";
-    EXPECT_EQ(m._solo_card(3).text,
-              "Contre Dame Ondine, en Difficile, avec une goélette. Règle du jour : mer forte, et la tempête se lève au "
-              "13e tour.");
+    EXPECT_EQ(
+        m._solo_card(3).text,
+        "Contre Dame Ondine, en Difficile, avec une goélette. Règle du jour : mer forte, et la tempête se lève au "
+        "13e tour.");
     m.settings.defi_best[20250301] = 14;
     m.settings.defi_best[20250228] = 9;
     EXPECT_EQ(m._solo_card(3).status.view(), "Record du jour : 14 tours");
@@ -520,4 +526,3 @@ TEST_F(Titles, TheAddressFieldShowsItsFocusAndItsCursor) {
 }
 
 }  // namespace
-
