@@ -80,17 +80,7 @@ struct Titles : ::testing::Test {
     }
 };
 
-bool widgets_landed(Main& m) {
-    m._go_menu(Mode::title);
-    m.redraw();
-    return !m.menus.focus_ids.empty();
-}
-
-#define NEED_WIDGETS() \
-    if (!widgets_landed(m)) GTEST_SKIP() << "the menu widgets register nothing yet"
-
 TEST_F(Titles, TheTitleBoardListsItsSixEntriesInOrder) {
-    NEED_WIDGETS();
     show(Mode::title);
     EXPECT_EQ(ids(), (std::vector<std::string>{"solo", "multi", "regles", "hauts", "options", "quitter"}));
     for (size_t k = 0; k < m.menus.focus_rects.size(); ++k)
@@ -98,7 +88,6 @@ TEST_F(Titles, TheTitleBoardListsItsSixEntriesInOrder) {
 }
 
 TEST_F(Titles, EachMenuRegistersItsControlsInFocusOrder) {
-    NEED_WIDGETS();
     struct Case {
         Mode mode;
         bool two;
@@ -120,7 +109,6 @@ TEST_F(Titles, EachMenuRegistersItsControlsInFocusOrder) {
 }
 
 TEST_F(Titles, TheScreensPlaceTheirControlsWhereTheyBelong) {
-    NEED_WIDGETS();
     show(Mode::solo);
     const std::array<double, 4> xs = {16, 170, 324, 478};
     const std::array<std::string_view, 4> solo = {"histoire", "campagne", "duel", "defi"};
@@ -208,8 +196,7 @@ TEST_F(Titles, TheTitleTipsTurnEverySixSeconds) {
 }
 
 TEST_F(Titles, AnEntrysTipTakesTheTipLineAndTheSecondLineGoes) {
-    NEED_WIDGETS();
-    if (m._menu_tip_of("solo").empty()) GTEST_SKIP() << "the entries have no tips yet";
+    ASSERT_FALSE(m._menu_tip_of("multi").empty());
     show(Mode::title);
     point(300, 102 + 19 + 9);  // over "Multijoueur"
     EXPECT_EQ(m.menus.hover_id, "multi");
@@ -230,7 +217,6 @@ TEST_F(Titles, AnEntrysTipTakesTheTipLineAndTheSecondLineGoes) {
 }
 
 TEST_F(Titles, TheVersionIsAHoverZone) {
-    NEED_WIDGETS();
     const std::string v = std::string("v") + FULGADES_VERSION;
     const double w = CardArt::text_w(v);
     show(Mode::title);
@@ -343,7 +329,6 @@ TEST_F(Titles, TheSoloCardsSayWhereEachGameStands) {
 }
 
 TEST_F(Titles, TheDailyCardNamesTheFoeTheShipAndTheRuleInLowerCase) {
-    if (m._defi_seed() != 20250301) GTEST_SKIP() << "the daily challenge's seed is not in yet";
     EXPECT_EQ(
         m._solo_card(3).text,
         "Contre Dame Ondine, en Difficile, avec une goélette. Règle du jour : mer forte, et la tempête se lève au "
@@ -357,7 +342,6 @@ TEST_F(Titles, TheDailyCardNamesTheFoeTheShipAndTheRuleInLowerCase) {
 }
 
 TEST_F(Titles, TheDailyCardTextKeepsClearOfItsStatusEveryDay) {
-    if (m._defi_seed() != 20250301) GTEST_SKIP() << "the daily challenge's seed is not in yet";
     // Six lines from 98 px below the card's top, 10 px apart, end clear of
     // the status 10 px above its bottom (176 px high).
     for (int64_t y = 2025; y <= 2026; ++y)
@@ -393,7 +377,6 @@ struct LinkPair {
 };
 
 TEST_F(Titles, TheLobbyOffersWhatTheLinksStateAllows) {
-    NEED_WIDGETS();
     m.titles.local_addresses = [] { return std::vector<std::string>{"10.0.0.5", "192.168.1.12"}; };
     // No link.
     show(Mode::reseau);
@@ -445,7 +428,6 @@ TEST_F(Titles, TheLobbyOffersWhatTheLinksStateAllows) {
 }
 
 TEST_F(Titles, AFailedJoinOffersHostingAndJoiningAgain) {
-    NEED_WIDGETS();
     // A port nobody listens on: hosted, then closed.
     ASSERT_TRUE(m.net.host(0));
     const int port = m.net.local_port();
@@ -505,7 +487,6 @@ TEST_F(Titles, TheLobbyStatusIsTheLinksOrTheDefaultWrapped) {
 }
 
 TEST_F(Titles, TheAddressFieldShowsItsFocusAndItsCursor) {
-    NEED_WIDGETS();
     m.settings.net_ip = "192.168.1.12";
     show(Mode::reseau);
     // Not focused: paper-dark frame, dark fill, the address in ink.
