@@ -429,7 +429,8 @@ public:
     int _button_at(double x, double y) const;
     // The end panel's close: the footer with tips only, the focus clamped.
     void _end_foot();
-    // A text wrapped at a width, kept from frame to frame.
+    // A text wrapped at a width, kept from frame to frame (the lines stay
+    // valid until the next call).
     const std::vector<std::string>& _menu_wrap(std::string_view text, double width);
     // The id whose tip shows: the hovered one, or the focused one once the
     // keyboard leads.

@@ -195,8 +195,8 @@ std::string_view Main::_focused_id() const {
 
 void Main::_menu_hand(double x, const Rect& r) {
     const int h = MenuArt::icon_size("main").second;
-    const double poke = std::round(std::sin(6 * t));
-    MenuArt::icon(screen.canvas(), "main", std::floor(x + poke), std::floor(r.y + (r.h - h) / 2));
+    const double bob = std::round(std::sin(6 * t));
+    MenuArt::icon(screen.canvas(), "main", std::floor(x), std::floor(r.y + (r.h - h) / 2) + bob);
 }
 
 const std::vector<std::string>& Main::_menu_wrap(std::string_view text, double width) {
@@ -273,7 +273,8 @@ void Main::_choice(const Rect& r, std::string_view icon, std::string_view title,
     if (on) Pal::frame(c, grown(d, 2), MenuArt::BOX_GOLD.at_alpha(0.6 + 0.3 * std::sin(4 * t)));
     const auto [iw, ih] = MenuArt::icon_size(icon);
     const double sx = d.x + std::floor((d.w - 48) / 2), sy = d.y + 12;
-    MenuArt::icon(c, icon, sx + std::floor((48 - 3.0 * iw) / 2), sy + std::floor((48 - 3.0 * ih) / 2), 3);
+    // Centred in its 16-px box, the box tripled.
+    MenuArt::icon(c, icon, sx + 3 * std::floor((16 - iw) / 2.0), sy + 3 * std::floor((16 - ih) / 2.0), 3);
     _txt_c(d.x + d.w / 2, d.y + 82, title, MenuArt::ACCENT, 22);
     double y = d.y + 98;
     for (const auto& line : _menu_wrap(text, d.w - 18)) {

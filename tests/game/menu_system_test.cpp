@@ -564,6 +564,45 @@ TEST_F(EndPanelKeys, ClickOnMenuLeaves) {
     EXPECT_TRUE(m.demo);
 }
 
+// A focused choice card rises by 3 px and registers where it is drawn; the
+// others stay put.
+TEST_F(MenuSystem, ChoiceRisesAndRegistersWhereDrawn) {
+    m.menus.menu_focus = 1;
+    m.screen.begin_frame({0, 0, 0, 1});
+    m.scr.clear();
+    m._focus_begin("essai");
+    for (int i = 0; i < 3; ++i)
+        m._choice({16 + 154.0 * i, 46, 142, 176}, "carte", "Campagne", "Huit capitaines à vaincre.", "Escale 1 sur 8",
+                  "essai_" + std::to_string(i));
+    m._focus_clamp();
+    ASSERT_EQ(m.scr.buttons.size(), 3u);
+    EXPECT_EQ(m.scr.buttons[0].r.y, 46);
+    EXPECT_EQ(m.scr.buttons[1].r.y, 43);
+    EXPECT_EQ(m.scr.buttons[2].r.y, 46);
+    EXPECT_EQ(m.menus.focus_rects[1].y, 43);
+    // The gold frame 2 px outside the raised card, none round the others.
+    const Rgba8 gold = px(170 - 2, 43 + 60), none = px(16 - 2, 46 + 60);
+    EXPECT_GT(gold.r, 100);
+    EXPECT_GT(gold.g, 80);
+    EXPECT_EQ(none, (Rgba8{0, 0, 0, 255}));
+}
+
+// The wooden table covers the bottom strip under a dark line; the veil
+// darkens the scene above it only.
+TEST_F(MenuSystem, TableAndVeil) {
+    m.screen.begin_frame({1, 1, 1, 1});
+    m._dim();
+    m._menu_table();
+    const Rgba8 veiled = px(5, 5), line = px(300, 263), wood = px(300, 300);
+    EXPECT_LT(veiled.r, 200);
+    EXPECT_GT(veiled.r, 120);
+    EXPECT_EQ(line, (Rgba8{0x2a, 0x1a, 0x10, 255}));
+    EXPECT_GT(wood.r, wood.b + 40) << "wood, not the veil";
+    m.screen.begin_frame({1, 1, 1, 1});
+    m._dim();
+    EXPECT_EQ(px(5, 262), (Rgba8{255, 255, 255, 255})) << "the veil stops at the table";
+}
+
 // Widgets' pixels: the fills and frames of each state, the focus hand.
 TEST_F(MenuSystem, WidgetColours) {
     m.t = 0;  // the hand rests

@@ -34,7 +34,7 @@ void sheet_widgets(Canvas& c) {
     m._draw_scene();
     m.scr.clear();
     m._dim();
-    m._plaque(320, 8, "Widgets");
+    m._plaque(320, 8, "Boutons et réglages");
     Canvas& sc = m.screen.canvas();
     MenuArt::board(sc, {40, 56, 144, 67});
     as(m, true, [&] { m._entry({46, 61, 132, 18}, "chapeau", "Un joueur", "solo"); });
