@@ -463,6 +463,10 @@ public:
     void _button(std::string_view id);
     bool _cycle(std::string_view id, int d = 1);
     std::string _menu_tip_of(std::string_view id) const;
+    // The same tip written into a buffer that keeps its capacity (valid until
+    // the next call): a tip shown every frame allocates nothing once warm.
+    std::string_view _menu_tip_view(std::string_view id) const;
+    void _menu_tip_to(std::string& out, std::string_view id) const;
     // The commands' own steps.
     void _set_sound(bool on);
     void _leave_match();
@@ -471,6 +475,10 @@ public:
     void _story_new();
     void _story_buy(std::string_view article);
     void _story_stop_choice(int k);
+    struct CommandTips {
+        std::string buf;
+    };
+    mutable CommandTips command_tips;
 
     // --- Title, solo, multiplayer, duel and lobby (menus/title.cpp, menus/lobby.cpp) ---
     void _draw_title();

@@ -35,7 +35,6 @@ int wrap(int value, int d, int count) {
 }
 
 std::string str(std::string_view s) { return std::string(s); }
-std::string num(int64_t n) { return std::to_string(n); }
 
 std::string_view trimmed(std::string_view s) {
     constexpr std::string_view blanks = " \t\r\n";
@@ -71,8 +70,7 @@ constexpr FixedTip FIXED_TIPS[] = {
     {"opt_vitesse", "×2 ou ×3 : les animations vont plus vite."},
     {"vitesse", "×2 ou ×3 : les animations vont plus vite."},
     {"opt_ecran", "Plein écran, ou fenêtre. (F11)"},
-    {"opt_conseils",
-     "Un conseil par tour, pendant tes deux premières parties. Remets « oui » pour les revoir."},
+    {"opt_conseils", "Un conseil par tour, pendant tes deux premières parties. Remets « oui » pour les revoir."},
     {"camp_go", "Lancer l'escale choisie."},
     {"camp_tempete", "Les tempêtes : plus de coque (30 au plus) et plus d'or au départ que sur sa fiche."},
     {"navire_camp", "Le navire de toute ta campagne : clique pour en changer."},
@@ -161,10 +159,11 @@ void Main::_button(std::string_view id) {
         }
     } else if (id == "defi") {
         _start_defi();
-    } else if (id == "camp_go") {
-        _start_campaign(std::clamp(menus.camp_pick, 0, Campaign::N_FOES - 1));
-    } else if (id == "suivant") {
-        _start_campaign(static_cast<int>(std::clamp<int64_t>(match_end.camp_index + 1, 0, Campaign::N_FOES - 1)));
+    } else if (id == "camp_go" || id == "suivant") {
+        const int64_t stop = id == "camp_go" ? menus.camp_pick : match_end.camp_index + 1;
+        const int i = static_cast<int>(std::clamp<int64_t>(stop, 0, Campaign::N_FOES - 1));
+        // Only an open stop sets sail: a locked one is won to first.
+        if (i <= settings.camp_done) _start_campaign(i);
     } else if (id == "rejouer") {
         _rejouer();
     } else if (id == "hist_go" || id == "hist_parle" || id == "hist_surprise") {
@@ -312,7 +311,7 @@ void Main::_leave_match() {
     const bool from_pause = paused;
     paused = false;
     if (_net_game() || net.peer()) net.close();
-    if (_story_fleeing() && settings.story_st) {
+    if (_story_fleeing() && settings.story_st && g) {
         StoryState& st = *settings.story_st;
         const ShipRecord& mine = g->ship(0);
         const int64_t coque = std::max<int64_t>(0, mine.coque - st.applied.coque);
@@ -466,141 +465,206 @@ bool Main::_cycle(std::string_view id, int d) {
 }
 
 std::string Main::_menu_tip_of(std::string_view id) const {
-    for (const FixedTip& f : FIXED_TIPS)
-        if (f.id == id) return str(f.text);
+    std::string tip;
+    _menu_tip_to(tip, id);
+    return tip;
+}
+
+std::string_view Main::_menu_tip_view(std::string_view id) const {
+    // The buffer keeps its capacity: once warm, a tip shown every frame
+    // costs no allocation.
+    _menu_tip_to(command_tips.buf, id);
+    return command_tips.buf;
+}
+
+void Main::_menu_tip_to(std::string& out, std::string_view id) const {
+    out.clear();
+    const auto put = [&out](std::string_view s) { out.append(s); };
+    const auto put_n = [&out](int64_t n) {
+        char b[24];
+        const auto r = std::to_chars(b, b + sizeof b, n);
+        out.append(b, r.ptr);
+    };
+
+    for (const FixedTip& f : FIXED_TIPS) {
+        if (f.id == id) {
+            put(f.text);
+            return;
+        }
+    }
 
     const StoryState* st = settings.story_st ? &*settings.story_st : nullptr;
     const bool story_runs = st && !st->finished();
-    const auto in_hotseat = [this] { return !demo && game_kind == GameKind::deux; };
+    const bool two_here = !demo && game_kind == GameKind::deux;
 
     if (id == "hauts") {
-        return "Tes hauts faits : " + num(static_cast<int64_t>(settings.feats.size())) + " sur " +
-               num(static_cast<int64_t>(Feats::LIST.size())) + " obtenus.";
-    }
-    if (id == "opt_niveau") {
-        static constexpr std::array<std::string_view, 3> BY_LEVEL = {
-            "Facile : il se trompe souvent.", "Normal : il joue le meilleur coup du moment.",
-            "Difficile : il prévoit les tours suivants."};
-        return str(BY_LEVEL[static_cast<size_t>(std::clamp(settings.level, 0, 2))]);
-    }
-    if (id == "opt_navire0" || id == "opt_navire1") {
+        put("Tes hauts faits : ");
+        put_n(static_cast<int64_t>(settings.feats.size()));
+        put(" sur ");
+        put_n(static_cast<int64_t>(Feats::LIST.size()));
+        put(" obtenus.");
+    } else if (id == "opt_niveau") {
+        static constexpr std::array<std::string_view, 3> BY_LEVEL = {"Facile : il se trompe souvent.",
+                                                                     "Normal : il joue le meilleur coup du moment.",
+                                                                     "Difficile : il prévoit les tours suivants."};
+        put(BY_LEVEL[static_cast<size_t>(std::clamp(settings.level, 0, 2))]);
+    } else if (id == "opt_navire0" || id == "opt_navire1") {
         const int c = std::clamp(settings.duel_ships[id == "opt_navire1" ? 1 : 0], 0, 4);
-        if (c == 4) return "Au hasard : un des quatre navires, chacun son trait.";
-        return str(SHIP_CHOICES[static_cast<size_t>(c)]) + " : " + str(SHORT_TRAITS[static_cast<size_t>(c)]) + ".";
-    }
-    if (id == "opt_premier") return "Le second à jouer reçoit " + num(GameState::SECOND_GOLD) + " or de plus.";
-    if (id == "effacer") {
-        return menus.reset_armed ? "Clique encore : tout est effacé."
-                                 : "Efface l'histoire, la campagne, les hauts faits, les records du défi et le "
-                                   "bilan. Les réglages restent.";
-    }
-    if (id == "nouvelle_campagne") {
+        if (c == 4) {
+            put("Au hasard : un des quatre navires, chacun son trait.");
+        } else {
+            put(SHIP_CHOICES[static_cast<size_t>(c)]);
+            put(" : ");
+            put(SHORT_TRAITS[static_cast<size_t>(c)]);
+            put(".");
+        }
+    } else if (id == "opt_premier") {
+        put("Le second à jouer reçoit ");
+        put_n(GameState::SECOND_GOLD);
+        put(" or de plus.");
+    } else if (id == "effacer") {
+        put(menus.reset_armed ? "Clique encore : tout est effacé."
+                              : "Efface l'histoire, la campagne, les hauts faits, les records du défi et le bilan. "
+                                "Les réglages restent.");
+    } else if (id == "nouvelle_campagne") {
         if (settings.camp_round >= 2) {
-            return menus.reset_armed ? "Clique encore : les tempêtes recommencent."
-                                     : "Recommencer la campagne des tempêtes, avec le navire de ton choix.";
+            put(menus.reset_armed ? "Clique encore : les tempêtes recommencent."
+                                  : "Recommencer la campagne des tempêtes, avec le navire de ton choix.");
+        } else {
+            put(menus.reset_armed ? "Clique encore : la campagne des tempêtes commence."
+                                  : "Une seconde campagne, plus dure : tous les capitaines en Difficile.");
         }
-        return menus.reset_armed ? "Clique encore : la campagne des tempêtes commence."
-                                 : "Une seconde campagne, plus dure : tous les capitaines en Difficile.";
-    }
-    if (id == "hist_parle") {
-        return "Parlementer : l'ennemi commence avec " + num(Story::PARLEY_GOLD) +
-               " or de plus, mais ta réputation grandit.";
-    }
-    if (id == "hist_surprise") {
-        return "Par surprise : sa coque a " + num(Story::SURPRISE_COQUE) + " de moins, mais ta réputation baisse.";
-    }
-    if (id == "hist_new") {
-        if (menus.reset_armed) return "Clique encore : ce voyage est perdu, tu reviens au départ.";
-        if (!st) return "Lever l'ancre : le voyage commence, avec le navire choisi.";
-        return "Revenir au départ : choisir un navire et lever l'ancre pour un nouveau voyage.";
-    }
-    if (const auto k = id_number(id, "hist_stop_", 3)) return _story_stop_tip(*k);
-    if (id == "hist_aiguilles") {
-        return "Les aiguilles de la boussole d'Isabeau : il en faut au moins " + num(Story::NEEDLES_TREASURE) +
-               " sur 7 pour trouver la Zazirizo Ruzuz.";
-    }
-    if (id == "hist_radouber" || id == "hist_recruter") {
+    } else if (id == "hist_parle") {
+        put("Parlementer : l'ennemi commence avec ");
+        put_n(Story::PARLEY_GOLD);
+        put(" or de plus, mais ta réputation grandit.");
+    } else if (id == "hist_surprise") {
+        put("Par surprise : sa coque a ");
+        put_n(Story::SURPRISE_COQUE);
+        put(" de moins, mais ta réputation baisse.");
+    } else if (id == "hist_new") {
+        if (menus.reset_armed) {
+            put("Clique encore : ce voyage est perdu, tu reviens au départ.");
+        } else if (!st) {
+            put("Lever l'ancre : le voyage commence, avec le navire choisi.");
+        } else {
+            put("Revenir au départ : choisir un navire et lever l'ancre pour un nouveau voyage.");
+        }
+    } else if (id.starts_with("hist_stop_")) {
+        if (const auto k = id_number(id, "hist_stop_", 3)) put(_story_stop_tip(*k));
+    } else if (id == "hist_aiguilles") {
+        put("Les aiguilles de la boussole d'Isabeau : il en faut au moins ");
+        put_n(Story::NEEDLES_TREASURE);
+        put(" sur 7 pour trouver la Zazirizo Ruzuz.");
+    } else if (id == "hist_radouber" || id == "hist_recruter") {
         const StoryShopItem* item = Story::shop_item(id.substr(5));
-        if (!item) return {};
-        std::string why;
+        if (!item) return;
+        put("Au port, pour ");
+        put_n(item->price);
+        put(" doublons : ");
+        put(item->effect);
+        put(".");
         if (story_runs && !Story::can_buy(*st, item->id))
-            why = st->tresor < item->price ? " Pas assez de doublons." : " Inutile pour l'instant.";
-        return "Au port, pour " + num(item->price) + " doublons : " + str(item->effect) + "." + why;
-    }
-    if (id == "hist_navire") {
-        const auto gain = [](StoryOutcome oc) { return num(Story::TRESOR_GAIN[static_cast<size_t>(oc)]); };
-        return "Rang : +1 si tu gagnes, -1 si tu coules. Doublons : +" + gain(StoryOutcome::butin) + " au butin, +" +
-               gain(StoryOutcome::coule) + " s'il coule, " + gain(StoryOutcome::perdu_butin) +
-               " s'il part riche ; si tu coules, la moitié.";
-    }
-    if (id == "hist_equipage") {
-        if (!st || st->allies.empty())
-            return "Tes alliés : personne encore. Des chapitres t'en offrent, chacun t'aidera.";
-        return "Tes alliés : chacun t'aide à chaque combat. Survole un nom.";
-    }
-    if (id.starts_with("hist_allie_")) {
+            put(st->tresor < item->price ? " Pas assez de doublons." : " Inutile pour l'instant.");
+    } else if (id == "hist_navire") {
+        const auto gain = [](StoryOutcome oc) { return Story::TRESOR_GAIN[static_cast<size_t>(oc)]; };
+        put("Rang : +1 si tu gagnes, -1 si tu coules. Doublons : +");
+        put_n(gain(StoryOutcome::butin));
+        put(" au butin, +");
+        put_n(gain(StoryOutcome::coule));
+        put(" s'il coule, ");
+        put_n(gain(StoryOutcome::perdu_butin));
+        put(" s'il part riche ; si tu coules, la moitié.");
+    } else if (id == "hist_equipage") {
+        put(!st || st->allies.empty() ? "Tes alliés : personne encore. Des chapitres t'en offrent, chacun t'aidera."
+                                      : "Tes alliés : chacun t'aide à chaque combat. Survole un nom.");
+    } else if (id.starts_with("hist_allie_")) {
         const StoryAlly* a = Story::ally(id.substr(11));
-        if (!a) return {};
-        return str(a->name) + ", " + str(a->description) + " : " + str(a->bonus_text);
-    }
-    if (id.starts_with("hist_ch_")) {
+        if (!a) return;
+        put(a->name);
+        put(", ");
+        put(a->description);
+        put(" : ");
+        put(a->bonus_text);
+    } else if (id.starts_with("hist_ch_")) {
         const auto i = id_number(id, "hist_ch_", static_cast<int>(STORY_CHAPTERS) - 1);
-        if (!i) return {};
-        const std::string n = num(*i + 1);
-        if (st) {
-            // The last time this chapter was played in the voyage.
-            const auto played = std::find_if(st->log.rbegin(), st->log.rend(),
-                                              [&](const StoryLogEntry& e) { return e.chapter == *i; });
-            if (played != st->log.rend()) {
-                const StoryChapter then = Story::view(*st, *i, played->rank);
-                const std::string title = played->title.empty() ? str(then.title) : played->title;
-                const std::string said = played->text.empty() ? str(out_text(then.out, played->outcome)) : played->text;
-                return "Chapitre " + n + ", " + title + " : " + said;
-            }
-            const StoryChapter c = Story::view(*st, *i);
-            if (story_runs && st->chapter == *i) {
-                return "Chapitre " + n + ", " + str(c.title) + " : " + str(c.where) + ". C'est là que tu vas.";
-            }
-            return "Chapitre " + n + " : " + str(c.where) + ". Plus loin sur ta route.";
+        if (!i) return;
+        put("Chapitre ");
+        put_n(*i + 1);
+        if (!st) {
+            put(" : ");
+            put(Story::chapter(*i).where);
+            put(". Plus loin sur ta route.");
+            return;
         }
-        return "Chapitre " + n + " : " + str(Story::chapter(*i).where) + ". Plus loin sur ta route.";
-    }
-    if (id.starts_with("camp_")) {
+        // The last time this chapter was played in the voyage.
+        const auto played =
+            std::find_if(st->log.rbegin(), st->log.rend(), [&](const StoryLogEntry& e) { return e.chapter == *i; });
+        if (played != st->log.rend()) {
+            const StoryChapter then = Story::view(*st, *i, played->rank);
+            put(", ");
+            put(played->title.empty() ? then.title : std::string_view(played->title));
+            put(" : ");
+            put(played->text.empty() ? out_text(then.out, played->outcome) : std::string_view(played->text));
+            return;
+        }
+        const StoryChapter c = Story::view(*st, *i);
+        if (story_runs && st->chapter == *i) {
+            put(", ");
+            put(c.title);
+            put(" : ");
+            put(c.where);
+            put(". C'est là que tu vas.");
+        } else {
+            put(" : ");
+            put(c.where);
+            put(". Plus loin sur ta route.");
+        }
+    } else if (id.starts_with("camp_")) {
         const auto i = id_number(id, "camp_", Campaign::N_FOES - 1);
-        if (!i) return {};
-        const std::string n = num(*i + 1);
+        if (!i) return;
+        put("Escale ");
+        put_n(*i + 1);
         if (*i > settings.camp_done) {
-            return "Escale " + n + " : fermée. Gagne d'abord l'escale " + num(settings.camp_done + 1) + ".";
+            put(" : fermée. Gagne d'abord l'escale ");
+            put_n(settings.camp_done + 1);
+            put(".");
+            return;
         }
         const CampaignFoe& foe = Campaign::foe(*i);
-        return "Escale " + n + ", " + str(foe.where) + " : " + str(foe.name) +
-               (*i < settings.camp_done ? " (déjà prise)" : "") + ".";
-    }
-    if (id == "rejouer") {
+        put(", ");
+        put(foe.where);
+        put(" : ");
+        put(foe.name);
+        if (*i < settings.camp_done) put(" (déjà prise)");
+        put(".");
+    } else if (id == "rejouer") {
         switch (game_kind) {
-            case GameKind::campagne: return "Revanche : rejouer cette escale.";
-            case GameKind::defi: return "Relancer le défi du jour.";
-            case GameKind::reseau:
-                return net.is_host ? "Relancer une partie." : "Demander une revanche à l'autre joueur.";
-            case GameKind::deux: return "Une nouvelle partie à deux.";
-            default: return "Une nouvelle partie, avec les mêmes réglages.";
+        case GameKind::campagne: put("Revanche : rejouer cette escale."); break;
+        case GameKind::defi: put("Relancer le défi du jour."); break;
+        case GameKind::reseau:
+            put(net.is_host ? "Relancer une partie." : "Demander une revanche à l'autre joueur.");
+            break;
+        case GameKind::deux: put("Une nouvelle partie à deux."); break;
+        default: put("Une nouvelle partie, avec les mêmes réglages."); break;
         }
+    } else if (id == "menu") {
+        if (curtain) {
+            put("Quitter cette partie à deux, sans montrer ta main. (Échap, puis Entrée)");
+        } else if (paused && _story_fleeing()) {
+            put("Fuir le combat : le chapitre compte comme perdu.");
+        } else if (paused) {
+            put("Quitter la partie et revenir au menu.");
+        } else {
+            put("Revenir au menu principal.");
+        }
+    } else if (id == "fin_coque") {
+        put("Les coques tour après tour : ");
+        put(two_here ? "à gauche en bleu, à droite en rouge" : "la tienne en bleu, la sienne en rouge");
+        put(". Un trait dessous : un contre (+2).");
+    } else if (id == "fin_or") {
+        put("L'or tour après tour, jusqu'aux 50 du butin : ");
+        put(two_here ? "à gauche en bleu, à droite en rouge" : "le tien en bleu, le sien en rouge");
+        put(". Un point d'or : un cap sur le port.");
     }
-    if (id == "menu") {
-        if (curtain) return "Quitter cette partie à deux, sans montrer ta main. (Échap, puis Entrée)";
-        if (paused && _story_fleeing()) return "Fuir le combat : le chapitre compte comme perdu.";
-        if (paused) return "Quitter la partie et revenir au menu.";
-        return "Revenir au menu principal.";
-    }
-    if (id == "fin_coque") {
-        return "Les coques tour après tour : " +
-               str(in_hotseat() ? "à gauche en bleu, à droite en rouge" : "la tienne en bleu, la sienne en rouge") +
-               ". Un trait dessous : un contre (+2).";
-    }
-    if (id == "fin_or") {
-        return "L'or tour après tour, jusqu'aux 50 du butin : " +
-               str(in_hotseat() ? "à gauche en bleu, à droite en rouge" : "le tien en bleu, le sien en rouge") +
-               ". Un point d'or : un cap sur le port.";
-    }
-    return {};
 }

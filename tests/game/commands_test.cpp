@@ -48,9 +48,9 @@ TEST_F(Commands, NavigationIdsReachTheirScreens) {
         bool for_two;
     };
     const Case cases[] = {
-        {"solo", Mode::solo, false},         {"multi", Mode::multi, false},       {"options", Mode::options, false},
-        {"hauts", Mode::hauts, false},       {"campagne", Mode::campagne, false}, {"histoire", Mode::histoire, false},
-        {"duel", Mode::duel, false},         {"deux", Mode::duel, true},          {"reseau", Mode::reseau, false},
+        {"solo", Mode::solo, false},    {"multi", Mode::multi, false},       {"options", Mode::options, false},
+        {"hauts", Mode::hauts, false},  {"campagne", Mode::campagne, false}, {"histoire", Mode::histoire, false},
+        {"duel", Mode::duel, false},    {"deux", Mode::duel, true},          {"reseau", Mode::reseau, false},
         {"regles", Mode::rules, false},
     };
     for (const Case& c : cases) {
@@ -136,6 +136,23 @@ TEST_F(Commands, EachStartIdStartsItsKindOfGame) {
     }
 }
 
+TEST_F(Commands, ALockedStopNeverSetsSail) {
+    m.settings.camp_done = 2;
+    m.menus.camp_pick = 5;  // a stale selection
+    m._button("camp_go");
+    EXPECT_TRUE(m.demo);
+    start_duel(m, 5, 0);
+    m.game_kind = GameKind::campagne;
+    m.match_end.camp_index = 2;  // lost: the next stop is still locked
+    m.mode = Mode::end;
+    m._button("suivant");
+    EXPECT_EQ(m.mode, Mode::end);
+    m.settings.camp_done = 3;  // won
+    m._button("suivant");
+    EXPECT_EQ(m.mode, Mode::play);
+    EXPECT_EQ(m.match_end.camp_index, 3);
+}
+
 TEST_F(Commands, ARematchIsOfTheSameKind) {
     m.settings.camp_done = 8;
     m.menus.camp_pick = 6;
@@ -188,12 +205,13 @@ TEST_F(Commands, IdsThatNameNoStopDoNothing) {
     m.menus.reset_armed = true;
     const Settings before = m.settings;
     const std::string digits(5000, '7');
-    const std::string longs[] = {"camp_" + digits, "camp_" + std::string(3000, 'x'), std::string(4000, 'c'),
-                                 "hist_ch_" + digits, "hist_stop_" + digits, "prendre_" + digits};
-    std::vector<std::string> ids = {"camp_",     "camp_99",      "camp_-1",    "camp_1x",   "camp_ 1",
-                                    "camp_+1",   "camp_8",       "camp_0x1",   "camp_1.0",  "camp_tempete",
-                                    "camp_4294967297", "camp_-0", "",          "camp",      "camp_1 ",
-                                    "prendre_3", "prendre_-1",   "hist_stop_4", "hist_stop_", "nimporte"};
+    const std::string longs[] = {"camp_" + digits,       "camp_" + std::string(3000, 'x'),
+                                 std::string(4000, 'c'), "hist_ch_" + digits,
+                                 "hist_stop_" + digits,  "prendre_" + digits};
+    std::vector<std::string> ids = {
+        "camp_",    "camp_99",   "camp_-1",      "camp_1x",         "camp_ 1",    "camp_+1", "camp_8",
+        "camp_0x1", "camp_1.0",  "camp_tempete", "camp_4294967297", "camp_-0",    "",        "camp",
+        "camp_1 ",  "prendre_3", "prendre_-1",   "hist_stop_4",     "hist_stop_", "nimporte"};
     for (const auto& l : longs) ids.push_back(l);
     for (const auto& id : ids) {
         EXPECT_NO_THROW(m._button(id)) << id;
@@ -550,10 +568,8 @@ TEST_F(Commands, LeavingAMatch) {
     const Case cases[] = {
         {GameKind::campagne, true, Mode::campagne},  // the pause board's "Abandonner"
         {GameKind::campagne, false, Mode::title},    // the end panel's "Menu"
-        {GameKind::duel, true, Mode::title},
-        {GameKind::duel, false, Mode::title},
-        {GameKind::defi, true, Mode::title},
-        {GameKind::deux, false, Mode::title},
+        {GameKind::duel, true, Mode::title},        {GameKind::duel, false, Mode::title},
+        {GameKind::defi, true, Mode::title},        {GameKind::deux, false, Mode::title},
     };
     for (const Case& c : cases) {
         start_duel(m, 5, 0);
@@ -771,26 +787,30 @@ TEST_F(Commands, FixedTips) {
         {"hist_surprise", "Par surprise : sa coque a 3 de moins, mais ta réputation baisse."},
         {"hist_aiguilles",
          "Les aiguilles de la boussole d'Isabeau : il en faut au moins 5 sur 7 pour trouver la Zazirizo Ruzuz."},
-        {"hist_navire", "Rang : +1 si tu gagnes, -1 si tu coules. Doublons : +10 au butin, +4 s'il coule, -5 s'il "
-                        "part riche ; si tu coules, la moitié."},
+        {"hist_navire",
+         "Rang : +1 si tu gagnes, -1 si tu coules. Doublons : +10 au butin, +4 s'il coule, -5 s'il "
+         "part riche ; si tu coules, la moitié."},
         {"hist_allie_melie", "Mélie, ton amie d'enfance, navigatrice : +4 or au départ de chaque combat."},
         {"hist_equipage", "Tes alliés : personne encore. Des chapitres t'en offrent, chacun t'aidera."},
         {"hist_radouber", "Au port, pour 15 doublons : ta coque revient à 30."},
         {"hist_recruter", "Au port, pour 10 doublons : +3 marins."},
         {"hist_new", "Lever l'ancre : le voyage commence, avec le navire choisi."},
         {"hist_ch_0", "Chapitre 1 : L'île aux Merles. Plus loin sur ta route."},
-        {"effacer", "Efface l'histoire, la campagne, les hauts faits, les records du défi et le bilan. Les "
-                    "réglages restent."},
+        {"effacer",
+         "Efface l'histoire, la campagne, les hauts faits, les records du défi et le bilan. Les "
+         "réglages restent."},
         {"nouvelle_campagne", "Une seconde campagne, plus dure : tous les capitaines en Difficile."},
         {"hauts", "Tes hauts faits : 0 sur 16 obtenus."},
         {"opt_niveau", "Normal : il joue le meilleur coup du moment."},
         {"opt_navire0", "Au hasard : un des quatre navires, chacun son trait."},
         {"menu", "Revenir au menu principal."},
         {"rejouer", "Une nouvelle partie, avec les mêmes réglages."},
-        {"fin_coque", "Les coques tour après tour : la tienne en bleu, la sienne en rouge. Un trait dessous : un "
-                      "contre (+2)."},
-        {"fin_or", "L'or tour après tour, jusqu'aux 50 du butin : le tien en bleu, le sien en rouge. Un point d'or "
-                   ": un cap sur le port."},
+        {"fin_coque",
+         "Les coques tour après tour : la tienne en bleu, la sienne en rouge. Un trait dessous : un "
+         "contre (+2)."},
+        {"fin_or",
+         "L'or tour après tour, jusqu'aux 50 du butin : le tien en bleu, le sien en rouge. Un point d'or "
+         ": un cap sur le port."},
         {"camp_0", "Escale 1, L'anse aux Merles : Margot la Rousse."},
         {"camp_1", "Escale 2 : fermée. Gagne d'abord l'escale 1."},
         {"campagne", ""},
@@ -812,9 +832,18 @@ TEST_F(Commands, TipsThatReadTheState) {
     const Case cases[] = {
         {[&] { m.settings.level = 0; }, "opt_niveau", "Facile : il se trompe souvent."},
         {[&] { m.settings.level = 2; }, "opt_niveau", "Difficile : il prévoit les tours suivants."},
-        {[&] { m.settings.duel_ships = {0, 3}; }, "opt_navire0", "Galion : -1 dégât par carte Canons ennemie."},
-        {[&] { m.settings.duel_ships = {0, 3}; }, "opt_navire1", "Chébec : part avec 10 marins."},
-        {[&] { m.settings.feats = {"a", "b", "c"}; }, "hauts", "Tes hauts faits : 3 sur 16 obtenus."},
+        {[&] {
+             m.settings.duel_ships = {0, 3};
+         },
+         "opt_navire0", "Galion : -1 dégât par carte Canons ennemie."},
+        {[&] {
+             m.settings.duel_ships = {0, 3};
+         },
+         "opt_navire1", "Chébec : part avec 10 marins."},
+        {[&] {
+             m.settings.feats = {"a", "b", "c"};
+         },
+         "hauts", "Tes hauts faits : 3 sur 16 obtenus."},
         {[&] { m.settings.camp_round = 2; }, "nouvelle_campagne",
          "Recommencer la campagne des tempêtes, avec le navire de ton choix."},
         {[&] {
@@ -916,11 +945,24 @@ TEST_F(Commands, TipsThatReadTheState) {
     }
 }
 
+TEST_F(Commands, TheTipShownEveryFrameKeepsItsBuffer) {
+    new_story().allies = {"melie"};
+    m.settings.camp_done = 2;
+    const std::string_view ids[] = {
+        "solo",        "hauts", "opt_navire0", "camp_1",        "camp_6",  "hist_ch_0", "hist_allie_melie",
+        "hist_navire", "menu",  "fin_or",      "hist_recruter", "camp_99", "",          "effacer"};
+    for (const auto id : ids) EXPECT_EQ(m._menu_tip_view(id), m._menu_tip_of(id)) << id;
+    // Warm from the loop above, a frame's tip never moves the buffer again.
+    const char* at = m.command_tips.buf.data();
+    for (int frame = 0; frame < 3; ++frame)
+        for (const auto id : ids) (void)m._menu_tip_view(id);
+    EXPECT_EQ(m.command_tips.buf.data(), at);
+}
+
 TEST_F(Commands, AStopoverChoiceTipIsTheStoryScreens) {
     StoryState& st = new_story();
     st.stop = "naufrage";
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(m._menu_tip_of("hist_stop_" + std::to_string(k)), m._story_stop_tip(k)) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(m._menu_tip_of("hist_stop_" + std::to_string(k)), m._story_stop_tip(k)) << k;
 }
 
 }  // namespace
