@@ -429,7 +429,8 @@ public:
     int _button_at(double x, double y) const;
     // The end panel's close: the footer with tips only, the focus clamped.
     void _end_foot();
-    // A text wrapped at a width, kept from frame to frame.
+    // A text wrapped at a width, kept from frame to frame (the lines stay
+    // valid until the next call).
     const std::vector<std::string>& _menu_wrap(std::string_view text, double width);
     // The id whose tip shows: the hovered one, or the focused one once the
     // keyboard leads.
@@ -514,11 +515,6 @@ public:
     LobbyState _lobby_state() const;
     static constexpr std::string_view LOBBY_NO_ADDRESS = "127.0.0.1 (ce seul ordinateur)";
     struct TitleScreens {
-        // The tip shown on the title, for the id it was asked for.
-        InlineText<31> tip_id;
-        size_t tip_feats = 0;
-        bool tip_valid = false;
-        std::string tip;
         // The daily challenge's card text, for the day it was made for.
         int64_t defi_day = -1;
         std::string defi_text;

@@ -57,9 +57,7 @@ void Main::_draw_network() {
         break;
     }
     case LobbyState::client_waiting:
-    case LobbyState::connected:
-        _wbtn({220, 96, 200, 20}, "Annuler", "net_annuler");
-        break;
+    case LobbyState::connected: _wbtn({220, 96, 200, 20}, "Annuler", "net_annuler"); break;
     case LobbyState::open: {
         _wbtn({220, 66, 200, 20}, "Héberger une partie", "heberger");
         _txt({170, 102}, "ou rejoindre l'adresse :", MenuArt::PAPER_INK);
@@ -81,7 +79,7 @@ void Main::_draw_network() {
         break;
     }
     }
-    // 5. The status, or what the host decides.
+    // The link's status, or what the host decides.
     const std::string_view status = net.status.empty() ? DEFAULT_STATUS : std::string_view(net.status);
     double y = 208;
     for (const std::string& line : _menu_wrap(status, STATUS_W)) {

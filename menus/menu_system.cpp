@@ -195,8 +195,8 @@ std::string_view Main::_focused_id() const {
 
 void Main::_menu_hand(double x, const Rect& r) {
     const int h = MenuArt::icon_size("main").second;
-    const double poke = std::round(std::sin(6 * t));
-    MenuArt::icon(screen.canvas(), "main", std::floor(x + poke), std::floor(r.y + (r.h - h) / 2));
+    const double bob = std::round(std::sin(6 * t));
+    MenuArt::icon(screen.canvas(), "main", std::floor(x), std::floor(r.y + (r.h - h) / 2) + bob);
 }
 
 const std::vector<std::string>& Main::_menu_wrap(std::string_view text, double width) {

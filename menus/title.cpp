@@ -88,13 +88,17 @@ Main::MenuLine Main::_title_progress() const {
     const char* cname = storm ? "Tempêtes" : "Campagne";
     const int64_t done = settings.camp_done;
     MenuLine line;
-    if (done <= 0) line = line_of("%s : aucune escale prise", cname);
+    if (done <= 0)
+        line = line_of("%s : aucune escale prise", cname);
     else if (done >= CAMP_STOPS)
         line = storm ? MenuLine("Tempêtes domptées : la mer est à toi") : MenuLine("Campagne finie : la mer est à toi");
-    else line = line_of("%s : %" PRId64 " escale%s sur %d", cname, done, plural(done), CAMP_STOPS);
+    else
+        line = line_of("%s : %" PRId64 " escale%s sur %d", cname, done, plural(done), CAMP_STOPS);
     std::array<char, 192> buf{};
     int n = std::snprintf(buf.data(), buf.size(), "%.*s", static_cast<int>(line.size()), line.view().data());
-    auto room = [&] { return n < 0 || n >= static_cast<int>(buf.size()) ? size_t{0} : buf.size() - static_cast<size_t>(n); };
+    auto room = [&] {
+        return n < 0 || n >= static_cast<int>(buf.size()) ? size_t{0} : buf.size() - static_cast<size_t>(n);
+    };
     if (settings.played > 0 && room() > 0)
         n += std::snprintf(buf.data() + n, room(), " · parties : %" PRId64 " · victoires : %" PRId64, settings.played,
                            settings.won);
@@ -105,18 +109,9 @@ Main::MenuLine Main::_title_progress() const {
 }
 
 Main::TitleTips Main::_title_tips() {
-    // The id whose tip `_menu_tip` gives: the hovered one, or the focused one
-    // while the keyboard leads. Its text is asked for only when it changes.
-    std::string_view id = menus.hover_id.view();
-    if (!shell.mouse_active && menus.menu_focus >= 0 && static_cast<size_t>(menus.menu_focus) < menus.focus_ids.size())
-        id = menus.focus_ids[static_cast<size_t>(menus.menu_focus)].view();
-    if (!titles.tip_valid || titles.tip_id != id || titles.tip_feats != settings.feats.size()) {
-        titles.tip_id = id;
-        titles.tip_feats = settings.feats.size();
-        titles.tip_valid = true;
-        titles.tip = id.empty() ? std::string() : _menu_tip();
-    }
-    if (!titles.tip.empty()) return {titles.tip, {}};
+    // The hovered or focused entry's tip, kept by the menus until it changes.
+    const std::string& tip = _tip_now();
+    if (!tip.empty()) return {tip, {}};
     const auto n = static_cast<int64_t>(TITLE_TIPS.size());
     int64_t k = static_cast<int64_t>(std::floor(t / TIP_SECONDS)) % n;
     if (k < 0) k += n;
@@ -125,41 +120,34 @@ Main::TitleTips Main::_title_tips() {
 
 void Main::_draw_title() {
     Canvas& c = screen.canvas();
-    // 1-2. The board's entries.
     const double top = TITLE_TOP;
-    // 3. The logo, its shine at the start of every 7 s.
+    // The logo, its shine at the start of every 7 s.
     const double phase = std::fmod(t, SHINE_EVERY);
     const double shine = phase >= 0 && phase < SHINE_LEN ? phase / SHINE_LEN : -1;
     MenuArt::logo(c, 320, top, 2, "FULGADES", shine);
-    // 4.
     _txt_c(320, 85, "Duel de navires en pleine mer", SUBTITLE_COL);
-    // 5.
+    // The board of entries under the logo.
     const double board_y = top + TITLE_BOARD_Y;
     MenuArt::board(c, {248, board_y, 144, BOARD_H});
     for (size_t k = 0; k < TITLE_ENTRIES.size(); ++k) {
         const TitleEntry& e = TITLE_ENTRIES[k];
         _entry({254, board_y + 5 + ENTRY_STEP * static_cast<double>(k), 132, 18}, e.icon, e.label, e.id);
     }
-    // 10 (its hover first, so that the tip line below already reads it).
+    // The version's hover first, so that the tip line below already reads it.
     const double version_w = BUILD_VERSION.empty() ? 0 : CardArt::text_w("v") + CardArt::text_w(BUILD_VERSION);
     const Rect version_box{VERSION_RIGHT - version_w, VERSION_TOP, version_w, VERSION_H};
     if (!BUILD_VERSION.empty() && shell.mouse_active && !shell.mouse_outside &&
         inside(version_box, shell.mouse[0], shell.mouse[1]))
         menus.hover_id = "version";
-    // 6.
     _menu_table();
     MenuArt::icon(c, "barre", 20, 288, 3);
     MenuArt::icon(c, "ancre", 574, 288, 3);
-    // 7.
     const MenuLine progress = _title_progress();
     _txt_c(320, 282, progress.view(), PROGRESS_COL);
-    // 8.
     const TitleTips tips = _title_tips();
     _txt_c(320, 306, tips.tip1, TIP1_COL);
     if (!tips.tip2.empty()) _txt_c(320, 320, tips.tip2, TIP2_COL);
-    // 9.
     _txt_c(320, 348, HELP_LINE, WHITE.at_alpha(0.65));
-    // 10.
     if (!BUILD_VERSION.empty()) {
         const double x = VERSION_RIGHT - version_w;
         _txt({x, VERSION_Y}, "v", WHITE.at_alpha(0.45));
@@ -171,29 +159,42 @@ Main::SoloCard Main::_solo_card(int i) {
     SoloCard card;
     switch (i) {
     case 0: {
-        card = {"longue_vue", "Histoire",
-                "La Zazirizo Ruzuz : un long voyage en vingt chapitres. Chaque combat, gagné ou perdu, change la suite.",
-                {}, "histoire"};
+        card = {
+            "longue_vue",
+            "Histoire",
+            "La Zazirizo Ruzuz : un long voyage en vingt chapitres. Chaque combat, gagné ou perdu, change la suite.",
+            {},
+            "histoire"};
         const auto& st = settings.story_st;
-        if (!st) card.status = "À commencer";
-        else if (st->finished()) card.status = "Voyage fini !";
+        if (!st)
+            card.status = "À commencer";
+        else if (st->finished())
+            card.status = "Voyage fini !";
         else
-            card.status = short_of("Chapitre %" PRId64 " sur %" PRId64, std::clamp<int64_t>(st->chapter, 0, STORY_CHAPTERS - 1) + 1,
-                                   STORY_CHAPTERS);
+            card.status = short_of("Chapitre %" PRId64 " sur %" PRId64,
+                                   std::clamp<int64_t>(st->chapter, 0, STORY_CHAPTERS - 1) + 1, STORY_CHAPTERS);
         break;
     }
     case 1: {
-        card = {"carte", "Campagne", "Huit capitaines à vaincre d'escale en escale, avec le navire de ton choix.", {},
+        card = {"carte",
+                "Campagne",
+                "Huit capitaines à vaincre d'escale en escale, avec le navire de ton choix.",
+                {},
                 "campagne"};
         const int done = std::clamp(settings.camp_done, 0, CAMP_STOPS);
         const bool storm = settings.camp_round >= 2;
-        if (done >= CAMP_STOPS) card.status = storm ? "Tempêtes domptées !" : "Campagne finie !";
-        else card.status = short_of(storm ? "Tempêtes : escale %d sur %d" : "Escale %d sur %d", done + 1, CAMP_STOPS);
+        if (done >= CAMP_STOPS)
+            card.status = storm ? "Tempêtes domptées !" : "Campagne finie !";
+        else
+            card.status = short_of(storm ? "Tempêtes : escale %d sur %d" : "Escale %d sur %d", done + 1, CAMP_STOPS);
         break;
     }
     case 2: {
-        card = {"canon", "Duel libre",
-                "Un duel à ta mesure : choisis l'adversaire, les navires, la mer et qui ouvre le feu.", {}, "duel"};
+        card = {"canon",
+                "Duel libre",
+                "Un duel à ta mesure : choisis l'adversaire, les navires, la mer et qui ouvre le feu.",
+                {},
+                "duel"};
         const std::string_view level = LEVELS[static_cast<size_t>(std::clamp(settings.level, 0, 2))];
         card.status = short_of("Adversaire : %.*s", static_cast<int>(level.size()), level.data());
         break;
@@ -218,7 +219,8 @@ Main::SoloCard Main::_solo_card(int i) {
         const auto best = settings.defi_best.find(day);
         if (best != settings.defi_best.end() && best->second > 0)
             card.status = short_of("Record du jour : %d tour%s", best->second, plural(best->second));
-        else card.status = "Pas encore gagné";
+        else
+            card.status = "Pas encore gagné";
         break;
     }
     }
@@ -231,8 +233,8 @@ void Main::_draw_solo() {
     constexpr std::array<double, SOLO_CARDS> XS = {16, 170, 324, 478};
     for (int i = 0; i < SOLO_CARDS; ++i) {
         const SoloCard card = _solo_card(i);
-        _choice({XS[static_cast<size_t>(i)], 46, SOLO_CARD_W, SOLO_CARD_H}, card.icon, card.title, card.text, card.status.view(),
-                card.id);
+        _choice({XS[static_cast<size_t>(i)], 46, SOLO_CARD_W, SOLO_CARD_H}, card.icon, card.title, card.text,
+                card.status.view(), card.id);
     }
     _menu_table();
     _wbtn(RETOUR_RECT, "Retour", "retour");

@@ -7,9 +7,9 @@
 // it must be 0.
 #include <benchmark/benchmark.h>
 
+#include "../../tests/game/fake_host.h"
 #include "../heap_count.h"
 #include "game/main.h"
-#include "../../tests/game/fake_host.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ void BM_TitleFrame(benchmark::State& st) {
         benchmark::Counter(static_cast<double>(heap_allocations() - before), benchmark::Counter::kAvgIterations);
     st.counters["frames_allocating"] =
         benchmark::Counter(static_cast<double>(frames_allocating), benchmark::Counter::kAvgIterations);
-    st.counters["draw_allocs"] = benchmark::Counter(static_cast<double>(draw_allocs), benchmark::Counter::kAvgIterations);
+    st.counters["draw_allocs"] =
+        benchmark::Counter(static_cast<double>(draw_allocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TitleFrame)->ArgName("where")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -99,5 +100,39 @@ void BM_TitleLayer(benchmark::State& st) {
     st.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TitleLayer)->ArgName("where")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Each of the five screens' layers, the mouse away: title, solo, multi, duel, reseau.
+void BM_ScreenLayer(benchmark::State& st) {
+    static constexpr std::array<Mode, 5> MODES = {Mode::title, Mode::solo, Mode::multi, Mode::duel, Mode::reseau};
+    FakeHost host;
+    Main m{host};
+    title_over_demo(m, host, 0);
+    m._go_menu(MODES[static_cast<size_t>(st.range(0))]);
+    const auto scene = [&] {
+        host.queue.drain(1.0 / 60);
+        m.frame(1.0 / 60);
+        m._draw_scene();
+    };
+    for (int i = 0; i < 60 * 10; ++i) {
+        scene();
+        m._draw_menus();
+    }
+    long allocs = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        scene();
+        const long before = heap_allocations();
+        st.ResumeTiming();
+        m._draw_menus();
+        allocs += heap_allocations() - before;
+        benchmark::ClobberMemory();
+    }
+    st.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScreenLayer)->ArgName("screen")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

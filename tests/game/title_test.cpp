@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "art/card_art.h"
 #include "art/canvas.h"
+#include "art/card_art.h"
 #include "art/menu_art.h"
 #include "art/pixel_font.h"
 #include "fake_host.h"
@@ -80,17 +80,7 @@ struct Titles : ::testing::Test {
     }
 };
 
-bool widgets_landed(Main& m) {
-    m._go_menu(Mode::title);
-    m.redraw();
-    return !m.menus.focus_ids.empty();
-}
-
-#define NEED_WIDGETS()                                                          \
-    if (!widgets_landed(m)) GTEST_SKIP() << "the menu widgets register nothing yet"
-
 TEST_F(Titles, TheTitleBoardListsItsSixEntriesInOrder) {
-    NEED_WIDGETS();
     show(Mode::title);
     EXPECT_EQ(ids(), (std::vector<std::string>{"solo", "multi", "regles", "hauts", "options", "quitter"}));
     for (size_t k = 0; k < m.menus.focus_rects.size(); ++k)
@@ -98,7 +88,6 @@ TEST_F(Titles, TheTitleBoardListsItsSixEntriesInOrder) {
 }
 
 TEST_F(Titles, EachMenuRegistersItsControlsInFocusOrder) {
-    NEED_WIDGETS();
     struct Case {
         Mode mode;
         bool two;
@@ -120,7 +109,6 @@ TEST_F(Titles, EachMenuRegistersItsControlsInFocusOrder) {
 }
 
 TEST_F(Titles, TheScreensPlaceTheirControlsWhereTheyBelong) {
-    NEED_WIDGETS();
     show(Mode::solo);
     const std::array<double, 4> xs = {16, 170, 324, 478};
     const std::array<std::string_view, 4> solo = {"histoire", "campagne", "duel", "defi"};
@@ -138,7 +126,8 @@ TEST_F(Titles, TheScreensPlaceTheirControlsWhereTheyBelong) {
     m.menus.duel_for_two = false;
     show(Mode::duel);
     const std::array<std::string_view, 5> rows = {"opt_niveau", "opt_navire0", "opt_navire1", "opt_premier", "opt_mer"};
-    for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(rect_of(rows[k]), (Rect{194, 44 + 22.0 * k, 252, 20})) << rows[k];
+    for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rect_of(rows[k]), (Rect{194, 44 + 22.0 * k, 252, 20})) << rows[k];
     EXPECT_EQ(rect_of("lancer"), (Rect{226, 220, 188, 20}));
     m.menus.duel_for_two = true;
     show(Mode::duel);
@@ -207,8 +196,7 @@ TEST_F(Titles, TheTitleTipsTurnEverySixSeconds) {
 }
 
 TEST_F(Titles, AnEntrysTipTakesTheTipLineAndTheSecondLineGoes) {
-    NEED_WIDGETS();
-    if (m._menu_tip_of("solo").empty()) GTEST_SKIP() << "the entries have no tips yet";
+    ASSERT_FALSE(m._menu_tip_of("multi").empty());
     show(Mode::title);
     point(300, 102 + 19 + 9);  // over "Multijoueur"
     EXPECT_EQ(m.menus.hover_id, "multi");
@@ -229,7 +217,6 @@ TEST_F(Titles, AnEntrysTipTakesTheTipLineAndTheSecondLineGoes) {
 }
 
 TEST_F(Titles, TheVersionIsAHoverZone) {
-    NEED_WIDGETS();
     const std::string v = std::string("v") + FULGADES_VERSION;
     const double w = CardArt::text_w(v);
     show(Mode::title);
@@ -256,8 +243,12 @@ TEST_F(Titles, TheDuelNotesNameEachShipOnceAndTheRandomOneWhenNeeded) {
         {false, 4, 4, 0, 0, {random, second}},
         {false, 0, 3, 0, 0, {galion, chebec, second}},
         {false, 3, 0, 1, 1, {"Contre Normal : 1 victoire en 1 duel.", chebec, galion, second}},
-        {false, 2, 4, 5, 0, {"Contre Normal : 0 victoire en 5 duels.", "Goélette : garde deux cartes, +6 or au départ.",
-                             random, second}},
+        {false,
+         2,
+         4,
+         5,
+         0,
+         {"Contre Normal : 0 victoire en 5 duels.", "Goélette : garde deux cartes, +6 or au départ.", random, second}},
         {true, 1, 1, 5, 3, {"Frégate : ses Canons coûtent 1 or de moins.", second}},
     };
     for (const Case& c : cases) {
@@ -338,10 +329,10 @@ TEST_F(Titles, TheSoloCardsSayWhereEachGameStands) {
 }
 
 TEST_F(Titles, TheDailyCardNamesTheFoeTheShipAndTheRuleInLowerCase) {
-    if (m._defi_seed() != 20250301) GTEST_SKIP() << "the daily challenge's seed is not in yet";
-    EXPECT_EQ(m._solo_card(3).text,
-              "Contre Dame Ondine, en Difficile, avec une goélette. Règle du jour : mer forte, et la tempête se lève au "
-              "13e tour.");
+    EXPECT_EQ(
+        m._solo_card(3).text,
+        "Contre Dame Ondine, en Difficile, avec une goélette. Règle du jour : mer forte, et la tempête se lève au "
+        "13e tour.");
     m.settings.defi_best[20250301] = 14;
     m.settings.defi_best[20250228] = 9;
     EXPECT_EQ(m._solo_card(3).status.view(), "Record du jour : 14 tours");
@@ -351,7 +342,6 @@ TEST_F(Titles, TheDailyCardNamesTheFoeTheShipAndTheRuleInLowerCase) {
 }
 
 TEST_F(Titles, TheDailyCardTextKeepsClearOfItsStatusEveryDay) {
-    if (m._defi_seed() != 20250301) GTEST_SKIP() << "the daily challenge's seed is not in yet";
     // Six lines from 98 px below the card's top, 10 px apart, end clear of
     // the status 10 px above its bottom (176 px high).
     for (int64_t y = 2025; y <= 2026; ++y)
@@ -387,7 +377,6 @@ struct LinkPair {
 };
 
 TEST_F(Titles, TheLobbyOffersWhatTheLinksStateAllows) {
-    NEED_WIDGETS();
     m.titles.local_addresses = [] { return std::vector<std::string>{"10.0.0.5", "192.168.1.12"}; };
     // No link.
     show(Mode::reseau);
@@ -439,7 +428,6 @@ TEST_F(Titles, TheLobbyOffersWhatTheLinksStateAllows) {
 }
 
 TEST_F(Titles, AFailedJoinOffersHostingAndJoiningAgain) {
-    NEED_WIDGETS();
     // A port nobody listens on: hosted, then closed.
     ASSERT_TRUE(m.net.host(0));
     const int port = m.net.local_port();
@@ -499,7 +487,6 @@ TEST_F(Titles, TheLobbyStatusIsTheLinksOrTheDefaultWrapped) {
 }
 
 TEST_F(Titles, TheAddressFieldShowsItsFocusAndItsCursor) {
-    NEED_WIDGETS();
     m.settings.net_ip = "192.168.1.12";
     show(Mode::reseau);
     // Not focused: paper-dark frame, dark fill, the address in ink.
@@ -520,4 +507,3 @@ TEST_F(Titles, TheAddressFieldShowsItsFocusAndItsCursor) {
 }
 
 }  // namespace
-
