@@ -97,6 +97,24 @@ void BM_FrameStepDemo(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStepDemo);
 
+// From a new controller to its first frame drawn: reading the settings,
+// the demonstration's match, the bakes of the title. Run it alone
+// (--benchmark_filter=StartToFirstFrame) for the cold figure: the first
+// iteration pays for every bake, the later ones find them warm.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchHost host;
+        Main m{host};
+        m.start();
+        host.queue.drain(1.0 / 60.0);
+        m.frame(1.0 / 60.0);
+        m.redraw();
+        benchmark::DoNotOptimize(m.frame_pixels());
+        m.exit();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // What the SDL host does with each frame: clear to the border colour,
 // upload the RGBA buffer to the streaming texture, copy it scaled, present.
 // A hidden window on the machine's video driver when there is one, else
