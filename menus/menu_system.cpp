@@ -472,7 +472,12 @@ void Main::_tip_under(double y) {
 void Main::_end_foot() {
     // The figures and graphs name what the mouse is over in the panel's own record.
     if (menus.hover_id.empty() && !endp.hover_id.empty()) menus.hover_id = endp.hover_id;
-    _foot("", 320, 310);
+    // What a button of the panel just said ("Copié : …") shows over the tips
+    // while it lasts: the mouse still rests on that button.
+    if (endp.t0 && line.message_t > 0 && !line.message.empty() && line.message_start >= *endp.t0)
+        _txt_c(320, 310, line.message, line.message_col);
+    else
+        _foot("", 320, 310);
     _focus_clamp();
 }
 

@@ -209,6 +209,24 @@ TEST_F(EndPanel, ButtonsOfADuelAndOfTheDailyChallenge) {
     EXPECT_TRUE(has_button("menu", {384, 228, 96, 18}));
 }
 
+// "Copier le résultat" says it copied, in the footer where the button's own
+// tip showed: a copy without a word looks like a button that does nothing.
+TEST_F(EndPanel, TheCopiedLineShowsOverTheButtonsTip) {
+    finish(0, "coule", {entry(-1, 30, 30, 0, 0, 0)});
+    m.game_kind = GameKind::defi;
+    const auto copied_ink = [&] {
+        int n = 0;
+        for (int y = 300; y < 314; ++y)
+            for (int x = 0; x < Geo::W; ++x) n += px(x, y) == Rgba8{0x9f, 0xe0, 0x8a, 255};
+        return n;
+    };
+    draw();
+    EXPECT_EQ(copied_ink(), 0);
+    m._button("copier");
+    draw();
+    EXPECT_GT(copied_ink(), 40);
+}
+
 // The table's heads: the local player's column reads "Toi" in the blue of
 // its graph line whichever side it sails.
 TEST_F(EndPanel, HeadsFollowTheLocalSide) {
