@@ -363,9 +363,13 @@ TEST(Net, APortAlreadyTakenIsReported) {
         game_port.open(tcp::v4(), ec);
         if (!ec) game_port.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), Net::PORT), ec);
         if (!ec) game_port.listen(1, ec);
-        EXPECT_FALSE(net.host());
-        EXPECT_EQ(net.status, "Impossible d'ouvrir le port 24680 (déjà pris ?).");
-        EXPECT_FALSE(net.peer());
+        // Only while this test holds it is the port known to stay taken:
+        // another test's host may let it go at any moment.
+        if (!ec) {
+            EXPECT_FALSE(net.host());
+            EXPECT_EQ(net.status, "Impossible d'ouvrir le port 24680 (déjà pris ?).");
+            EXPECT_FALSE(net.peer());
+        }
     }
     // A second host on the port of a first one.
     Net first(FAST);
