@@ -35,8 +35,6 @@ InlineText<N> fmt(const char* f, auto... a) {
     return InlineText<N>(std::string_view(s.data(), len));
 }
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 bool overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -146,7 +144,7 @@ void Main::_draw_campaign() {
     // 4.1 first: the selection follows the mouse before anything shows it.
     for (int i = 0; i < n; ++i) {
         const Vec2 p = _stop_pos(i, r);
-        if (!mouse || !inside({p.x - 10, p.y - 10, 20, 20}, mx, my)) continue;
+        if (!mouse || !contains({p.x - 10, p.y - 10, 20, 20}, mx, my)) continue;
         menus.hover_id = fmt<31>("camp_%d", i);
         if (i <= done && i <= _camp_open_max() && i != menus.camp_pick) menus.camp_pick = i;
     }
@@ -230,7 +228,7 @@ void Main::_draw_campaign() {
         y += 10;
         _txt({lx, y}, camp.storm, MenuArt::ACCENT);
         const Rect box{lx, y - 9, CardArt::text_w(camp.storm), 11};
-        if (mouse && inside(box, mx, my)) menus.hover_id = "camp_tempete";
+        if (mouse && contains(box, mx, my)) menus.hover_id = "camp_tempete";
     }
     // The longest captain's texts close up by a pixel a line rather than
     // lose their last line under the button; past that, lines are left out.

@@ -43,8 +43,6 @@ constexpr double LINE_H = 10;
 constexpr double RUMOR_GLOW_IN = 0.3, RUMOR_GLOW_LEN = 2.4, RUMOR_GLOW_OUT = 1.8;
 constexpr size_t WRAP_CACHE_MAX = 96;
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 std::string str(std::string_view s) { return std::string(s); }
@@ -553,11 +551,11 @@ void Main::_draw_story_chart() {
     }
     const bool card = _act_card_showing();
     const Rect card_r = _act_card_rect();
-    const bool under_card = card && inside(card_r, shell.mouse[0], shell.mouse[1]);
+    const bool under_card = card && contains(card_r, shell.mouse[0], shell.mouse[1]);
     for (int64_t i = 0; i < n; ++i) {
         const Vec2 p = _story_pos(i, r);
         const Rect box{p.x - 7, p.y - 7, 14, 14};
-        if (shell.mouse_active && !under_card && inside(box, shell.mouse[0], shell.mouse[1])) {
+        if (shell.mouse_active && !under_card && contains(box, shell.mouse[0], shell.mouse[1])) {
             std::array<char, 31> id{};
             std::snprintf(id.data(), id.size(), "hist_ch_%lld", static_cast<long long>(i));
             menus.hover_id = std::string_view(id.data());
@@ -600,7 +598,7 @@ void Main::_draw_story() {
     // 6. The note is among the page's prepared lines.
     for (const auto& it : story_scr.items) _txt(it.p, it.s, it.col, it.size);
     for (const auto& z : story_scr.page_zones)
-        if (mouse && inside(z.r, mx, my)) menus.hover_id = z.id;
+        if (mouse && contains(z.r, mx, my)) menus.hover_id = z.id;
     for (const auto& b : story_scr.page_btns) {
         const bool armed = b.id == "hist_new" && menus.reset_armed;
         _wbtn(b.r, armed ? std::string_view("Sûr ?") : std::string_view(b.label), b.id, b.on);
@@ -651,16 +649,16 @@ void Main::_draw_story_bar() {
         if (k < have) c.fill_rect({x, y + 3, 1, 1}, GLINT);
     }
     for (const auto& z : story_scr.bar_zones)
-        if (mouse && inside(z.r, mx, my)) menus.hover_id = z.id;
+        if (mouse && contains(z.r, mx, my)) menus.hover_id = z.id;
     // The shop: an article out of reach stays on show, dimmed, for its tip.
     for (const auto& b : story_scr.shop) {
         if (b.id.empty()) continue;
         _wbtn(b.r, b.label, b.id, b.on);
-        if (!b.on && mouse && inside(b.r, mx, my)) menus.hover_id = b.id;
+        if (!b.on && mouse && contains(b.r, mx, my)) menus.hover_id = b.id;
     }
     _wbtn({520, 276, 96, 18}, menus.reset_armed ? "Sûr ?" : "Recommencer", "hist_new");
     const double rw = CardArt::text_w(story_scr.rumor);
-    if (mouse && inside({340 - rw / 2, 336, rw, 13}, mx, my)) menus.hover_id = "hist_rumeur";
+    if (mouse && contains({340 - rw / 2, 336, rw, 13}, mx, my)) menus.hover_id = "hist_rumeur";
     _foot(story_scr.rumor, 340, 346, blend(FOOT, CARD_TITLE, _rumor_glow()));
 }
 

@@ -79,8 +79,6 @@ InlineText<63> short_of(const char* fmt, A... args) {
 
 const char* plural(int64_t n) { return n > 1 ? "s" : ""; }
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 }  // namespace
 
 Main::MenuLine Main::_title_progress() const {
@@ -137,7 +135,7 @@ void Main::_draw_title() {
     const double version_w = BUILD_VERSION.empty() ? 0 : CardArt::text_w("v") + CardArt::text_w(BUILD_VERSION);
     const Rect version_box{VERSION_RIGHT - version_w, VERSION_TOP, version_w, VERSION_H};
     if (!BUILD_VERSION.empty() && shell.mouse_active && !shell.mouse_outside &&
-        inside(version_box, shell.mouse[0], shell.mouse[1]))
+        contains(version_box, shell.mouse[0], shell.mouse[1]))
         menus.hover_id = "version";
     _menu_table();
     MenuArt::icon(c, "barre", 20, 288, 3);
