@@ -10,19 +10,13 @@
 #include "art/pixel_font.h"
 #include "audio/audio.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 #include "modes/campaign.h"
 #include "modes/defi.h"
 #include "modes/story.h"
 #include "rules/game_state_json.h"
 
 namespace {
-
-template <class... A>
-std::string fmt(const char* f, A... a) {
-    char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, f, a...);
-    return std::string(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
-}
 
 int to_int(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1000000000, 1000000000)); }
 

@@ -7,6 +7,7 @@
 #include "art/card_art.h"
 #include "art/pixel_font.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 #include "modes/campaign.h"
 #include "modes/story.h"
 
@@ -27,13 +28,6 @@ namespace {
 constexpr Color TIP_INK = Color::rgb(0xefe4c8);
 
 Rect grown_by(const Rect& r, double d) { return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d}; }
-
-template <class... A>
-std::string fmt(const char* f, A... a) {
-    char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, f, a...);
-    return n <= 0 ? std::string{} : std::string(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
-}
 
 std::string str(std::string_view s) { return std::string(s); }
 

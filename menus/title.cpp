@@ -10,6 +10,7 @@
 #include "art/menu_art.h"
 #include "art/pixel_font.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 #include "modes/campaign.h"
 #include "modes/feats.h"
 
@@ -76,8 +77,6 @@ InlineText<63> short_of(const char* fmt, A... args) {
     std::snprintf(buf.data(), buf.size(), fmt, args...);
     return InlineText<63>(std::string_view(buf.data()));
 }
-
-const char* plural(int64_t n) { return n > 1 ? "s" : ""; }
 
 }  // namespace
 
