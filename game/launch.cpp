@@ -15,6 +15,7 @@
 #include "modes/defi.h"
 #include "modes/story.h"
 #include "rules/game_state_json.h"
+#include "rules/ship_look.h"
 
 namespace {
 
@@ -232,14 +233,7 @@ void Main::_start_campaign(int i) {
         const ShipRecord& s = g->ship(0);
         StoredLook look;
         look.name = s.name.str();
-        look.hull = s.hull;
-        look.stripe = s.stripe;
-        look.sail_tint = s.sail_tint;
-        look.figure = s.figure;
-        look.flag = s.flag;
-        look.windows = s.windows;
-        look.lanterns = s.lanterns;
-        look.trim = s.trim;
+        ShipLook::copy_paint(look, s);
         look.type = settings.camp_type;
         settings.camp_ship = look;
         _save_record();
