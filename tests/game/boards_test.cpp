@@ -34,8 +34,7 @@ struct Boards : ::testing::Test {
     PlayedSounds sounds;
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         m.fx.sound = &sounds;
     }
     void hotseat(int64_t seed = 4242) {

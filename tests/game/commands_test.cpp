@@ -17,8 +17,7 @@ struct Commands : ::testing::Test {
     Main m{host};
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
     }
     // What the settings file holds now.
     Settings saved() const { return Settings::load(host.data_folder()); }

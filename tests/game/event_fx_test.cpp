@@ -18,8 +18,7 @@ struct EventFx : ::testing::Test {
     PlayedSounds sounds;
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         m.fx.sound = &sounds;
         m.fx.seed(3);
         // The effects' ship locators, as the match screen gives them.

@@ -21,8 +21,7 @@ struct Launch : ::testing::Test {
     Main m{host};
     PlayedSounds sounds;
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         m.fx.sound = &sounds;
     }
     // The settings file as stored, or nothing when there is none.
@@ -102,8 +101,7 @@ TEST_F(Launch, EveryKindStartsItsOwnMatch) {
         SCOPED_TRACE(c.what);
         FakeHost h;
         Main mm{h};
-        mm.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        mm.start();
+        start_passive(mm);
         c.options(mm);
         mm._save_record();
         auto read = [&] {

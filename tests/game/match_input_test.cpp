@@ -24,8 +24,7 @@ struct MatchInput : ::testing::Test {
     PlayedSounds sounds;
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         m.fx.sound = &sounds;
         start_duel(m, 4242, 0);
         m.t = 100;  // well after the first deal's rise

@@ -35,8 +35,7 @@ struct MenuSystem : ::testing::Test {
     PlayedSounds sounds;
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         m.fx.sound = &sounds;
         m.demo = true;
         m.mode = Mode::title;

@@ -27,8 +27,7 @@ struct Staging : ::testing::Test {
     PlayedSounds sounds;
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         m.fx.sound = &sounds;
         m.fx.seed(7);
     }
