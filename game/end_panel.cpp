@@ -250,7 +250,8 @@ void Main::_draw_game_story() {
                 }
             }
         }
-        if (shell.mouse_active && contains(box, shell.mouse[0], shell.mouse[1])) endp.hover_id = k == 0 ? "fin_coque" : "fin_or";
+        if (shell.mouse_active && contains(box, shell.mouse[0], shell.mouse[1]))
+            endp.hover_id = k == 0 ? "fin_coque" : "fin_or";
     }
 }
 

@@ -185,7 +185,8 @@ std::string Main::_tri_tip() const {
         const Vec2 n = TRI_NODES[static_cast<size_t>(f)];
         const Vec2 tp{n.x + TRI_TAGS[static_cast<size_t>(f)].x, n.y + TRI_TAGS[static_cast<size_t>(f)].y};
         const Rect tag = grown_by({tp.x, tp.y, CardArt::text_w("+2") + 4, 10}, 2);
-        if (!contains({n.x - 12, n.y - 12, 24, 24}, mx, my) && !contains(_tri_label_rect(f), mx, my) && !contains(tag, mx, my))
+        if (!contains({n.x - 12, n.y - 12, 24, 24}, mx, my) && !contains(_tri_label_rect(f), mx, my) &&
+            !contains(tag, mx, my))
             continue;
         const std::string_view beaten = Cards::FAMILIES[static_cast<size_t>(Cards::BEATS[static_cast<size_t>(f)])];
         const std::string_view hint = Cards::FAMILY_HINTS[static_cast<size_t>(f)];

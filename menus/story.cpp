@@ -155,7 +155,7 @@ std::vector<std::string> Main::_story_note_of(std::span<const std::string> news)
     if (settings.story_st && !settings.story_st->log.empty()) {
         const StoryLogEntry& e = settings.story_st->log.back();
         note.insert(note.begin(), fmt("Chapitre %lld, %s : %s", static_cast<long long>(e.chapter + 1),
-                                         _log_title(e).c_str(), _story_last_text().c_str()));
+                                      _log_title(e).c_str(), _story_last_text().c_str()));
     }
     return note;
 }
@@ -302,8 +302,8 @@ void Main::_story_page_start() {
     const std::string rumor = str(Story::rumor(*st));
     const std::string tally =
         fmt("Aiguilles : %lld sur 7. Alliés : %lld sur %lld. Trésor : %s. On dit de toi : « %s »",
-               static_cast<long long>(st->needles), static_cast<long long>(st->allies.size()),
-               static_cast<long long>(Story::ALLIES.size()), Story::doublons(st->tresor).c_str(), rumor.c_str());
+            static_cast<long long>(st->needles), static_cast<long long>(st->allies.size()),
+            static_cast<long long>(Story::ALLIES.size()), Story::doublons(st->tresor).c_str(), rumor.c_str());
     y = _story_par(tally, PAGE_X, y, PAGE_W, INK.at_alpha(0.8));
     // The crew of the voyage, in one row.
     const size_t n = st->allies.size();
@@ -363,7 +363,7 @@ void Main::_story_page_chapter() {
     items.push_back(
         {{PAGE_X, 22},
          fmt("Acte %s · %s · chapitre %lld sur %lld", sv_arg(ROMAN[act]).c_str(), sv_arg(Story::ACTS[act]).c_str(),
-                static_cast<long long>(i + 1), static_cast<long long>(Story::count())),
+             static_cast<long long>(i + 1), static_cast<long long>(Story::count())),
          SOFT,
          11});
     // The foe's face, and beside it who and where.
@@ -388,8 +388,8 @@ void Main::_story_page_chapter() {
     const std::string who = f.name.empty() || f.name == c.title ? std::string() : str(f.name) + " · ";
     items.push_back({{tx, y},
                      fmt("%sniveau %s · coque %lld", who.c_str(),
-                            sv_arg(LEVELS[static_cast<size_t>(std::clamp(Story::level(st, i), 0, 2))]).c_str(),
-                            static_cast<long long>(Story::foe_coque(st, i))),
+                         sv_arg(LEVELS[static_cast<size_t>(std::clamp(Story::level(st, i), 0, 2))]).c_str(),
+                         static_cast<long long>(Story::foe_coque(st, i))),
                      INK.at_alpha(0.85),
                      11});
     y = 104;
@@ -457,9 +457,9 @@ void Main::_story_bar_build() {
     const std::string ship =
         st->ship.name.empty() ? (TYPE_FEM[type] ? "Ta " : "Ton ") + type_name : st->ship.name + " (" + type_name + ")";
     std::string line = fmt("%s : coque %lld/%lld, %lld marins, %s · rang : %s", ship.c_str(),
-                              static_cast<long long>(st->coque), static_cast<long long>(Story::COQUE_MAX),
-                              static_cast<long long>(st->moral), Story::doublons(st->tresor).c_str(),
-                              sv_arg(Story::RANKS[static_cast<size_t>(std::clamp<int64_t>(st->rank, 0, 2))]).c_str());
+                           static_cast<long long>(st->coque), static_cast<long long>(Story::COQUE_MAX),
+                           static_cast<long long>(st->moral), Story::doublons(st->tresor).c_str(),
+                           sv_arg(Story::RANKS[static_cast<size_t>(std::clamp<int64_t>(st->rank, 0, 2))]).c_str());
     if (st->voyage >= 2) line += fmt(" · voyage %lld", static_cast<long long>(st->voyage));
     const double lw = CardArt::text_w(line);
     const double lx = std::floor(380 - lw / 2);

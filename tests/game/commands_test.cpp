@@ -16,9 +16,7 @@ struct Commands : ::testing::Test {
     FakeHost host;
     Main m{host};
 
-    void SetUp() override {
-        start_passive(m);
-    }
+    void SetUp() override { start_passive(m); }
     // What the settings file holds now.
     Settings saved() const { return Settings::load(host.data_folder()); }
     void focus_list(std::initializer_list<std::string_view> ids) {
