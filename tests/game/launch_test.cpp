@@ -11,19 +11,13 @@
 
 #include "fake_host.h"
 #include "game/main.h"
+#include "main_fixture.h"
 #include "modes/campaign.h"
 #include "modes/story.h"
 
 namespace {
 
-struct Launch : ::testing::Test {
-    FakeHost host;
-    Main m{host};
-    PlayedSounds sounds;
-    void SetUp() override {
-        start_passive(m);
-        m.fx.sound = &sounds;
-    }
+struct Launch : MainWithSounds {
     // The settings file as stored, or nothing when there is none.
     std::optional<std::string> file() const {
         std::ifstream in(host.data_folder() / Settings::FILE_NAME, std::ios::binary);
