@@ -50,8 +50,6 @@ int64_t stat_of(const StatsRecord& s, int row) {
     }
 }
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 // The ship's name with its leading article in lower case ("La Mouette" reads
 // "la Mouette" inside a sentence).
 std::string lower_article(std::string_view name) {
@@ -252,7 +250,8 @@ void Main::_draw_game_story() {
                 }
             }
         }
-        if (shell.mouse_active && inside(box, shell.mouse[0], shell.mouse[1])) endp.hover_id = k == 0 ? "fin_coque" : "fin_or";
+        if (shell.mouse_active && contains(box, shell.mouse[0], shell.mouse[1]))
+            endp.hover_id = k == 0 ? "fin_coque" : "fin_or";
     }
 }
 
@@ -361,7 +360,7 @@ void Main::_draw_end() {
     for (int i = 0; i < 5; ++i) {
         y += 11;
         const Rect band{tx - 2, y - 9, 216, 11};
-        const bool hot = shell.mouse_active && inside(band, shell.mouse[0], shell.mouse[1]);
+        const bool hot = shell.mouse_active && contains(band, shell.mouse[0], shell.mouse[1]);
         if (hot) c.fill_rect(band, WHITE.at_alpha(0.07));
         if (i < 4) {
             const double u0 = std::clamp((since - 0.3 - 0.15 * i) / 0.6, 0.0, 1.0);
@@ -524,7 +523,7 @@ void Main::_reward_tip(double x, double y) {
     const size_t n = std::min<size_t>(3, settings.camp_offer.size());
     for (size_t k = 0; k < n; ++k) {
         const Vec2 p{x + 78.0 * static_cast<double>(k), y + 20};
-        if (!inside({p.x, p.y, CardArt::W, CardArt::H}, shell.mouse[0], shell.mouse[1])) continue;
+        if (!contains({p.x, p.y, CardArt::W, CardArt::H}, shell.mouse[0], shell.mouse[1])) continue;
         const CardId id = Cards::id_of(settings.camp_offer[k]);
         if (!Cards::valid(id)) return;
         const CardRecord& rec = Cards::rec(id);

@@ -8,6 +8,7 @@
 #include "art/pal.h"
 #include "art/pixel_font.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 
 namespace {
 
@@ -60,13 +61,6 @@ void wrap_into(std::string_view text, double width, Out out) {
         for (std::string& l : CardArt::wrap_text(text.substr(from, to - from), width, font)) out(std::move(l));
         from = to + 1;
     }
-}
-
-template <class... A>
-std::string fmt(const char* f, A... a) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, f, a...);
-    return buf;
 }
 
 std::string lower(std::string_view s) {

@@ -5,19 +5,11 @@
 #include <string>
 
 #include "game/main.h"
+#include "game/text_fmt.h"
 
 namespace {
 
-template <class... A>
-std::string fmt(const char* f, A... a) {
-    char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, f, a...);
-    return std::string(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
-}
-
 int to_int(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1000000, 1000000)); }
-
-const char* plural(int64_t n) { return n > 1 ? "s" : ""; }
 
 std::string quoted(CardId id) { return "« " + std::string(Cards::rec(id).name) + " »"; }
 

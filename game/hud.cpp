@@ -22,8 +22,6 @@ bool meets(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 constexpr Color TURN_INK = Color::rgb(0xffe9b0);
 constexpr Color BOX_LINE = Color::rgb(0x6b5a8e);
 constexpr Color BOX_FILL = Color::rgb(0x1a1229);
@@ -143,7 +141,7 @@ void Main::_draw_enemy_card(double sx) {
 
 void Main::_btn(const Rect& r, std::string_view label, std::string_view id, bool on) {
     Canvas& c = screen.canvas();
-    const bool hot = on && inside(r, shell.mouse[0], shell.mouse[1]);
+    const bool hot = on && contains(r, shell.mouse[0], shell.mouse[1]);
     c.fill_rect(grown(r, 1), CardArt::OUTLINE);
     Pal::frame(c, r, hot ? CardArt::GOLD : on ? Color::rgb(0x6b5a8e) : Color::rgb(0x3b3050));
     c.fill_rect(grown(r, -1), hot ? Color::rgb(0x3d2a63) : on ? Color::rgb(0x2a1d45) : Color::rgb(0x1e1530));

@@ -10,19 +10,14 @@
 #include "art/pixel_font.h"
 #include "audio/audio.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 #include "modes/campaign.h"
 #include "modes/defi.h"
 #include "modes/story.h"
 #include "rules/game_state_json.h"
+#include "rules/ship_look.h"
 
 namespace {
-
-template <class... A>
-std::string fmt(const char* f, A... a) {
-    char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, f, a...);
-    return std::string(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
-}
 
 int to_int(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1000000000, 1000000000)); }
 
@@ -238,14 +233,7 @@ void Main::_start_campaign(int i) {
         const ShipRecord& s = g->ship(0);
         StoredLook look;
         look.name = s.name.str();
-        look.hull = s.hull;
-        look.stripe = s.stripe;
-        look.sail_tint = s.sail_tint;
-        look.figure = s.figure;
-        look.flag = s.flag;
-        look.windows = s.windows;
-        look.lanterns = s.lanterns;
-        look.trim = s.trim;
+        ShipLook::copy_paint(look, s);
         look.type = settings.camp_type;
         settings.camp_ship = look;
         _save_record();

@@ -16,8 +16,6 @@ constexpr Color SAY_KEPT = Color::rgb(0xffe9a0);
 // and never over a message that has more to say.
 constexpr double WAIT_SECS = 1.2;
 
-bool inside(const Rect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
-
 // The card index a digit key stands for (0 for "1"), or -1. The keypad and
 // the top row both count, the top row by the key's place as well as by what
 // it prints, so the unshifted "&é\"'(" row of a French keyboard selects too.
@@ -109,7 +107,7 @@ void Main::_key(const KeyEvent& k) {
 
 void Main::_click(Vec2 p) {
     for (const auto& b : scr.buttons) {
-        if (!inside(b.r, p)) continue;
+        if (!contains(b.r, p)) continue;
         _sfx("click");
         _match_button(b.id.view());
         return;
@@ -196,7 +194,7 @@ int Main::_card_under(Vec2 p) const {
     // From the right end: a card is drawn over its left neighbour.
     for (int i = n - 1; i >= 0; --i) {
         const Vec2 c = _card_pos(i);
-        if (inside({c.x, c.y, CardArt::W, CardArt::H + HOVER_REACH}, p)) return i;
+        if (contains({c.x, c.y, CardArt::W, CardArt::H + HOVER_REACH}, p)) return i;
     }
     return -1;
 }

@@ -7,6 +7,7 @@
 #include "art/card_art.h"
 #include "art/pixel_font.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 #include "modes/campaign.h"
 #include "modes/story.h"
 
@@ -26,15 +27,7 @@ namespace {
 
 constexpr Color TIP_INK = Color::rgb(0xefe4c8);
 
-bool holds(const Rect& r, double x, double y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
 Rect grown_by(const Rect& r, double d) { return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d}; }
-
-template <class... A>
-std::string fmt(const char* f, A... a) {
-    char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, f, a...);
-    return n <= 0 ? std::string{} : std::string(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
-}
 
 std::string str(std::string_view s) { return std::string(s); }
 
@@ -82,7 +75,7 @@ std::string Main::_kept_tip() const {
     if (mode != Mode::play || !g || g->winner >= 0) return {};
     const double mx = shell.mouse[0], my = shell.mouse[1];
     for (const auto& k : scr.kept_rects) {
-        if (!holds(grown_by(k.r, 1), mx, my)) continue;
+        if (!contains(grown_by(k.r, 1), mx, my)) continue;
         if (k.card != NO_CARD) {
             const std::string_view name = card_name(k.card);
             return fmt(
@@ -102,7 +95,7 @@ std::string Main::_scene_tip() const {
     if (!shown) return {};
     const double mx = shell.mouse[0], my = shell.mouse[1];
     // 1. The enemy's card.
-    if (!stage.enemy_card.empty() && stage.enemy_card_t > 0 && holds({281, 88, 78, 92}, mx, my)) {
+    if (!stage.enemy_card.empty() && stage.enemy_card_t > 0 && contains({281, 88, 78, 92}, mx, my)) {
         const CardId id = Cards::id_of(stage.enemy_card);
         if (Cards::valid(id)) {
             const ValueParts& p = hud.card_parts;
@@ -115,10 +108,10 @@ std::string Main::_scene_tip() const {
     }
     // 2. A hoisted flag.
     for (const auto& f : scr.flag_rects)
-        if (holds(f.r, mx, my)) return _flag_tip(f.side);
+        if (contains(f.r, mx, my)) return _flag_tip(f.side);
     // 3. A value badge.
     for (const auto& b : scr.badge_rects) {
-        if (!holds(grown_by(b.r, 1), mx, my)) continue;
+        if (!contains(grown_by(b.r, 1), mx, my)) continue;
         const int side = b.side & 1;
         const bool mine = side == me && !demo;
         const ShipRecord& ship = shown->ship(side);
@@ -184,7 +177,7 @@ std::string Main::_tri_tip() const {
     if (!shown) return {};
     const double mx = shell.mouse[0], my = shell.mouse[1];
     // 1.
-    if (holds(hud.turn_rect, mx, my)) return _turn_tip();
+    if (contains(hud.turn_rect, mx, my)) return _turn_tip();
     // 2. The nodes, their labels and the places of their "+2" tags.
     const ShipRecord& foe = shown->ship(1 - (me & 1));
     const int foe_last = demo ? -1 : foe.last_fam;
@@ -192,7 +185,8 @@ std::string Main::_tri_tip() const {
         const Vec2 n = TRI_NODES[static_cast<size_t>(f)];
         const Vec2 tp{n.x + TRI_TAGS[static_cast<size_t>(f)].x, n.y + TRI_TAGS[static_cast<size_t>(f)].y};
         const Rect tag = grown_by({tp.x, tp.y, CardArt::text_w("+2") + 4, 10}, 2);
-        if (!holds({n.x - 12, n.y - 12, 24, 24}, mx, my) && !holds(_tri_label_rect(f), mx, my) && !holds(tag, mx, my))
+        if (!contains({n.x - 12, n.y - 12, 24, 24}, mx, my) && !contains(_tri_label_rect(f), mx, my) &&
+            !contains(tag, mx, my))
             continue;
         const std::string_view beaten = Cards::FAMILIES[static_cast<size_t>(Cards::BEATS[static_cast<size_t>(f)])];
         const std::string_view hint = Cards::FAMILY_HINTS[static_cast<size_t>(f)];
@@ -266,7 +260,7 @@ std::string Main::_band_tip() const {
     std::string s = _tri_tip();
     if (!s.empty()) return s;
     for (const auto& b : scr.tip_buttons) {
-        if (!holds(b.r, mx, my)) continue;
+        if (!contains(b.r, mx, my)) continue;
         for (const auto& bt : BUTTON_TIPS)
             if (bt.id == b.id.view()) return str(bt.text);
     }
@@ -323,7 +317,7 @@ Main::TipChoice Main::_choose_tip() {
         out.text = _scene_tip();
         if (out.text.empty()) return out;
         const double h = height(out.text);
-        const bool on_card = !stage.enemy_card.empty() && stage.enemy_card_t > 0 && holds({281, 88, 78, 92}, mx, my);
+        const bool on_card = !stage.enemy_card.empty() && stage.enemy_card_t > 0 && contains({281, 88, 78, 92}, mx, my);
         if (on_card) {
             out.at = {365, 92};
             return out;

@@ -11,6 +11,7 @@
 #include "art/portraits.h"
 #include "art/sea_chart.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 #include "modes/campaign.h"
 #include "rules/cards.h"
 #include "rules/ship_types.h"
@@ -26,16 +27,6 @@ constexpr Color DESC = Color::rgb(0xcdbb92);
 constexpr Color SHIP_TEXT = Color::rgb(0x9fe0ff);
 // The sheet's lines stop short of the button below them.
 constexpr double SHEET_TEXT_BOTTOM = Main::CAMP_GO.y - 6;
-
-template <size_t N>
-InlineText<N> fmt(const char* f, auto... a) {
-    std::array<char, N + 1> s{};
-    const int n = std::snprintf(s.data(), s.size(), f, a...);
-    const size_t len = n < 0 ? 0 : std::min(static_cast<size_t>(n), N);
-    return InlineText<N>(std::string_view(s.data(), len));
-}
-
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -80,8 +71,8 @@ int Main::_camp_open_max() const { return std::clamp(settings.camp_done, 0, Camp
 InlineText<120> Main::_camp_footer() const {
     if (settings.camp_done >= Campaign::count())
         return InlineText<120>(std::string_view("Toutes les escales sont prises : la mer est à toi !"));
-    return fmt<120>("Escale %d sur %d · clique une escale ouverte, ou ← →", std::max(0, settings.camp_done) + 1,
-                    Campaign::count());
+    return fmt_inline<120>("Escale %d sur %d · clique une escale ouverte, ou ← →", std::max(0, settings.camp_done) + 1,
+                           Campaign::count());
 }
 
 InlineText<200> Main::_camp_ship_line() const {
@@ -90,24 +81,24 @@ InlineText<200> Main::_camp_ship_line() const {
     InlineText<200> head;
     if (settings.camp_ship && !settings.camp_ship->name.empty()) {
         const std::string& name = settings.camp_ship->name;
-        head = fmt<200>("%.*s (%.*s) : coque %d/%d, %d marins", static_cast<int>(name.size()), name.data(),
-                        static_cast<int>(tname.size()), tname.data(), settings.camp_coque, CAMP_COQUE_MAX,
-                        settings.camp_moral);
+        head = fmt_inline<200>("%.*s (%.*s) : coque %d/%d, %d marins", static_cast<int>(name.size()), name.data(),
+                               static_cast<int>(tname.size()), tname.data(), settings.camp_coque, CAMP_COQUE_MAX,
+                               settings.camp_moral);
     } else {
         // "Ta frégate", "Ta goélette": the ship's gender rules the word.
-        head = fmt<200>("%s %.*s : coque %d/%d, %d marins", TYPE_FEM[static_cast<size_t>(type)] ? "Ta" : "Ton",
-                        static_cast<int>(tname.size()), tname.data(), settings.camp_coque, CAMP_COQUE_MAX,
-                        settings.camp_moral);
+        head = fmt_inline<200>("%s %.*s : coque %d/%d, %d marins", TYPE_FEM[static_cast<size_t>(type)] ? "Ta" : "Ton",
+                               static_cast<int>(tname.size()), tname.data(), settings.camp_coque, CAMP_COQUE_MAX,
+                               settings.camp_moral);
     }
     int64_t won = 0;
     for (const auto& [id, n] : settings.camp_deck) won += std::max(0, n);
     const std::string_view h = head.view();
     if (won > 0) {
         const char* s = won > 1 ? "s" : "";
-        return fmt<200>("%.*s, %lld carte%s gagnée%s.", static_cast<int>(h.size()), h.data(),
-                        static_cast<long long>(won), s, s);
+        return fmt_inline<200>("%.*s, %lld carte%s gagnée%s.", static_cast<int>(h.size()), h.data(),
+                               static_cast<long long>(won), s, s);
     }
-    return fmt<200>("%.*s.", static_cast<int>(h.size()), h.data());
+    return fmt_inline<200>("%.*s.", static_cast<int>(h.size()), h.data());
 }
 
 double Main::_camp_label_y(int i, const Rect& r, double w) const {
@@ -146,8 +137,8 @@ void Main::_draw_campaign() {
     // 4.1 first: the selection follows the mouse before anything shows it.
     for (int i = 0; i < n; ++i) {
         const Vec2 p = _stop_pos(i, r);
-        if (!mouse || !inside({p.x - 10, p.y - 10, 20, 20}, mx, my)) continue;
-        menus.hover_id = fmt<31>("camp_%d", i);
+        if (!mouse || !contains({p.x - 10, p.y - 10, 20, 20}, mx, my)) continue;
+        menus.hover_id = fmt_inline<31>("camp_%d", i);
         if (i <= done && i <= _camp_open_max() && i != menus.camp_pick) menus.camp_pick = i;
     }
     const int pick = menus.camp_pick;
@@ -175,9 +166,9 @@ void Main::_draw_campaign() {
             MenuArt::icon(c, "fanion", p.x - 4, p.y - 4 + bob);
         else
             MenuArt::icon(c, "cadenas", p.x - 4, p.y - 4);
-        CardArt::text(c, {p.x - CardArt::text_w(fmt<4>("%d", i + 1)) / 2, p.y + 18}, fmt<4>("%d", i + 1),
+        CardArt::text(c, {p.x - CardArt::text_w(fmt_inline<4>("%d", i + 1)) / 2, p.y + 18}, fmt_inline<4>("%d", i + 1),
                       MenuArt::CHART_INK);
-        if (i <= done) scr.buttons.push_back({{p.x - 10, p.y - 10, 20, 20}, fmt<31>("camp_%d", i)});
+        if (i <= done) scr.buttons.push_back({{p.x - 10, p.y - 10, 20, 20}, fmt_inline<31>("camp_%d", i)});
     }
 
     // 5.
@@ -203,8 +194,9 @@ void Main::_draw_campaign() {
         camp.rule = wrap(storm ? _storm_rule(foe.rule, gain) : std::string(foe.rule), 144);
         camp.taunt = wrap("« " + std::string(foe.taunt) + " »", 144);
         camp.spoils = wrap(_spoils_line(pick), 144);
-        camp.storm = gain > 0 ? std::string(fmt<80>("Tempêtes : coque +%d, or +%d", gain, Campaign::STORM_OR).view())
-                              : std::string(fmt<80>("Tempêtes : or +%d", Campaign::STORM_OR).view());
+        camp.storm = gain > 0
+                         ? std::string(fmt_inline<80>("Tempêtes : coque +%d, or +%d", gain, Campaign::STORM_OR).view())
+                         : std::string(fmt_inline<80>("Tempêtes : or +%d", Campaign::STORM_OR).view());
     }
     MenuArt::parchment(c, s);
     const double cx = s.x + s.w / 2;
@@ -219,18 +211,18 @@ void Main::_draw_campaign() {
     const double lx = 482;
     const std::string_view tname = SHIP_CHOICES[static_cast<size_t>(type_index(foe.side.type))];
     _txt({lx, y},
-         fmt<96>("%.*s, %.*s", static_cast<int>(foe.ship.size()), foe.ship.data(), static_cast<int>(tname.size()),
-                 tname.data()),
+         fmt_inline<96>("%.*s, %.*s", static_cast<int>(foe.ship.size()), foe.ship.data(),
+                        static_cast<int>(tname.size()), tname.data()),
          MenuArt::PAPER_INK);
     y += 10;
     const std::string_view level =
         Campaign::LEVEL_NAMES[static_cast<size_t>(std::clamp(Campaign::level_in(pick, settings.camp_round), 0, 2))];
-    _txt({lx, y}, fmt<48>("Niveau : %.*s", static_cast<int>(level.size()), level.data()), MenuArt::PAPER_INK);
+    _txt({lx, y}, fmt_inline<48>("Niveau : %.*s", static_cast<int>(level.size()), level.data()), MenuArt::PAPER_INK);
     if (storm) {
         y += 10;
         _txt({lx, y}, camp.storm, MenuArt::ACCENT);
         const Rect box{lx, y - 9, CardArt::text_w(camp.storm), 11};
-        if (mouse && inside(box, mx, my)) menus.hover_id = "camp_tempete";
+        if (mouse && contains(box, mx, my)) menus.hover_id = "camp_tempete";
     }
     // The longest captain's texts close up by a pixel a line rather than
     // lose their last line under the button; past that, lines are left out.
@@ -260,12 +252,12 @@ void Main::_draw_campaign() {
     if (done == 0) {
         const int type = type_index(settings.camp_type);
         const std::string_view name = SHIP_CHOICES[static_cast<size_t>(type)];
-        _wbtn(CAMP_SHIP_BTN, fmt<64>("Ton navire : ‹ %.*s ›", static_cast<int>(name.size()), name.data()),
+        _wbtn(CAMP_SHIP_BTN, fmt_inline<64>("Ton navire : ‹ %.*s ›", static_cast<int>(name.size()), name.data()),
               "navire_camp");
         const auto& trait = GameState::TRAITS[static_cast<size_t>(type)];
         _txt_c(340, 352,
-               fmt<160>("%.*s : %.*s", static_cast<int>(trait[0].size()), trait[0].data(),
-                        static_cast<int>(trait[1].size()), trait[1].data()),
+               fmt_inline<160>("%.*s : %.*s", static_cast<int>(trait[0].size()), trait[0].data(),
+                               static_cast<int>(trait[1].size()), trait[1].data()),
                SHIP_TEXT);
     } else if (done >= n) {
         _wbtn(CAMP_SHIP_BTN,

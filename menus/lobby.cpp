@@ -19,8 +19,6 @@ constexpr std::string_view DEFAULT_STATUS = "L'hôte joue à gauche et règle la
 constexpr double STATUS_W = 300;
 constexpr size_t SHOWN_ADDRESSES = 3;
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 }  // namespace
 
 std::string Main::_net_key() const {
@@ -65,7 +63,7 @@ void Main::_draw_network() {
         const Rect& r = FIELD_RECT;
         scr.buttons.push_back({r, ADDRESS_ID});
         const bool focused = _focus_push(r, ADDRESS_ID);
-        if (shell.mouse_active && inside(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = ADDRESS_ID;
+        if (shell.mouse_active && contains(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = ADDRESS_ID;
         c.fill_rect(r, FIELD_FILL);
         Pal::frame(c, r, focused ? MenuArt::ACCENT : MenuArt::PAPER_DARK);
         const Vec2 at{r.x + 6, r.y + 13};

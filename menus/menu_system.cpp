@@ -50,7 +50,6 @@ constexpr Color VEIL = Color{0.02, 0.03, 0.06, 0.38};
 constexpr double TABLE_Y = 262;
 constexpr size_t WRAP_LIMIT = 64;  // texts kept wrapped; more empties the cache
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 Rect grown(const Rect& r, double d) { return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d}; }
 // The baseline that centres a line of the font on a row.
 double mid_line(const Rect& r) { return r.y + std::floor(r.h / 2) + 4; }
@@ -156,7 +155,7 @@ void Main::_focus_begin(std::string_view key) {
     Menus& mn = menus;
     if (key == mn.focus_key && shell.mouse_active) {
         for (size_t i = 0; i < mn.focus_rects.size(); ++i) {
-            if (!inside(mn.focus_rects[i], shell.mouse[0], shell.mouse[1])) continue;
+            if (!contains(mn.focus_rects[i], shell.mouse[0], shell.mouse[1])) continue;
             _hover_focus(static_cast<int>(i));
             break;
         }
@@ -213,7 +212,7 @@ void Main::_entry(const Rect& r, std::string_view icon, std::string_view label, 
     Canvas& c = screen.canvas();
     scr.buttons.push_back({r, id});
     const bool on = _focus_push(r, id);
-    if (shell.mouse_active && inside(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = id;
+    if (shell.mouse_active && contains(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = id;
     if (on) {
         c.fill_rect(r, ENTRY_LIT.at_alpha(0.16));
         c.fill_rect({r.x, r.y + r.h - 1, r.w, 1}, ENTRY_LIT.at_alpha(0.35));
@@ -233,7 +232,7 @@ void Main::_wbtn(const Rect& r, std::string_view label, std::string_view id, boo
         focused = _focus_push(r, id);
     }
     // A button that is off still tells why under the mouse.
-    if (shell.mouse_active && inside(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = id;
+    if (shell.mouse_active && contains(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = id;
     c.fill_rect(grown(r, 1), CardArt::OUTLINE);
     Pal::frame(c, r, focused ? CardArt::GOLD : on ? Color::rgb(0x6b5a8e) : Color::rgb(0x3b3050));
     c.fill_rect(grown(r, -1), focused ? Color::rgb(0x3d2a63) : on ? Color::rgb(0x2a1d45) : Color::rgb(0x1e1530));
@@ -247,7 +246,7 @@ void Main::_row(const Rect& r, std::string_view label, std::string_view value, s
     Canvas& c = screen.canvas();
     scr.buttons.push_back({r, id});
     const bool on = _focus_push(r, id);
-    if (shell.mouse_active && inside(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = id;
+    if (shell.mouse_active && contains(r, shell.mouse[0], shell.mouse[1])) menus.hover_id = id;
     if (on) {
         c.fill_rect(r, ROW_LIT);
         _menu_hand(r.x - 13, r);
@@ -268,7 +267,7 @@ void Main::_choice(const Rect& r, std::string_view icon, std::string_view title,
     const Rect d{r.x, on ? r.y - 3 : r.y, r.w, r.h};
     scr.buttons.push_back({d, id});
     _focus_push(d, id);
-    if (shell.mouse_active && inside(d, shell.mouse[0], shell.mouse[1])) menus.hover_id = id;
+    if (shell.mouse_active && contains(d, shell.mouse[0], shell.mouse[1])) menus.hover_id = id;
     MenuArt::parchment(c, d);
     if (on) Pal::frame(c, grown(d, 2), MenuArt::BOX_GOLD.at_alpha(0.6 + 0.3 * std::sin(4 * t)));
     const auto [iw, ih] = MenuArt::icon_size(icon);
@@ -388,7 +387,7 @@ void Main::_menu_key(const KeyEvent& k) {
 
 int Main::_button_at(double x, double y) const {
     for (size_t i = 0; i < scr.buttons.size(); ++i)
-        if (inside(scr.buttons[i].r, x, y)) return static_cast<int>(i);
+        if (contains(scr.buttons[i].r, x, y)) return static_cast<int>(i);
     return -1;
 }
 

@@ -23,8 +23,6 @@ constexpr double TEXT_WRAP = 572;
 constexpr double TIP_WRAP = 200, TIP_W = 210;
 constexpr Rect PANEL{14, 4, 612, 254};
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 Vec2 card_pos(int i) { return {26.0 + (i % 7) * 85.0, 36.0 + (i / 7) * 106.0}; }
 
 }  // namespace
@@ -189,7 +187,7 @@ void Main::_rules_cards(int page) {
         CardArt::draw_card(c, p, id, CardState::ok, t, true);
         std::snprintf(label, sizeof label, i == 0 ? "×%d dans le paquet" : "×%d", Cards::rec(id).n);
         _txt_c(p.x + CardArt::W / 2.0, p.y + CardArt::H + 9, label, MenuArt::SOFT);
-        if (shell.mouse_active && inside({p.x, p.y, CardArt::W, CardArt::H}, shell.mouse[0], shell.mouse[1]))
+        if (shell.mouse_active && contains({p.x, p.y, CardArt::W, CardArt::H}, shell.mouse[0], shell.mouse[1]))
             hovered = i;
     }
     if (hovered < 0) return;

@@ -13,6 +13,7 @@
 #include "art/portraits.h"
 #include "art/sea_chart.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 #include "modes/story.h"
 
 using namespace std::string_view_literals;
@@ -43,19 +44,9 @@ constexpr double LINE_H = 10;
 constexpr double RUMOR_GLOW_IN = 0.3, RUMOR_GLOW_LEN = 2.4, RUMOR_GLOW_OUT = 1.8;
 constexpr size_t WRAP_CACHE_MAX = 96;
 
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 std::string str(std::string_view s) { return std::string(s); }
-
-// printf into a string, for the texts built when the story changes.
-template <typename... A>
-std::string format(const char* f, A... a) {
-    std::array<char, 512> buf{};
-    const int n = std::snprintf(buf.data(), buf.size(), f, a...);
-    return std::string(buf.data(), n < 0 ? 0 : std::min(static_cast<size_t>(n), buf.size() - 1));
-}
 
 std::string sv_arg(std::string_view s) { return std::string(s); }
 
@@ -67,8 +58,6 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep) {
     }
     return out;
 }
-
-const char* plural(int64_t n) { return n > 1 ? "s" : ""; }
 
 bool bad_line(std::string_view line) {
     return Story::bad_news(line) || line.find("Tu as fui") != std::string_view::npos;
@@ -165,8 +154,8 @@ std::vector<std::string> Main::_story_note_of(std::span<const std::string> news)
         if (!rumor_line(l)) note.push_back(l);
     if (settings.story_st && !settings.story_st->log.empty()) {
         const StoryLogEntry& e = settings.story_st->log.back();
-        note.insert(note.begin(), format("Chapitre %lld, %s : %s", static_cast<long long>(e.chapter + 1),
-                                         _log_title(e).c_str(), _story_last_text().c_str()));
+        note.insert(note.begin(), fmt("Chapitre %lld, %s : %s", static_cast<long long>(e.chapter + 1),
+                                      _log_title(e).c_str(), _story_last_text().c_str()));
     }
     return note;
 }
@@ -181,9 +170,9 @@ std::string Main::_story_stop_tip(int choice) const {
     std::vector<std::string> parts;
     if (e.coque_full)
         parts.push_back(st.coque >= Story::COQUE_MAX ? "ta coque revient à 30 (déjà pleine)" : "ta coque revient à 30");
-    if (e.coque > 0) parts.push_back(format("+%lld coque", static_cast<long long>(e.coque)));
-    if (e.moral > 0) parts.push_back(format("+%lld marin%s", static_cast<long long>(e.moral), plural(e.moral)));
-    if (e.gold > 0) parts.push_back(format("+%lld or au prochain combat", static_cast<long long>(e.gold)));
+    if (e.coque > 0) parts.push_back(fmt("+%lld coque", static_cast<long long>(e.coque)));
+    if (e.moral > 0) parts.push_back(fmt("+%lld marin%s", static_cast<long long>(e.moral), plural(e.moral)));
+    if (e.gold > 0) parts.push_back(fmt("+%lld or au prochain combat", static_cast<long long>(e.gold)));
     if (e.elegance > 0) parts.emplace_back("on en parlera en bien");
     if (e.elegance < 0) parts.emplace_back("on en parlera, mais pas en bien");
     const std::string label = str(ch.label);
@@ -312,9 +301,9 @@ void Main::_story_page_start() {
     double y = _story_par(text, PAGE_X, 66, PAGE_W, INK) + 4;
     const std::string rumor = str(Story::rumor(*st));
     const std::string tally =
-        format("Aiguilles : %lld sur 7. Alliés : %lld sur %lld. Trésor : %s. On dit de toi : « %s »",
-               static_cast<long long>(st->needles), static_cast<long long>(st->allies.size()),
-               static_cast<long long>(Story::ALLIES.size()), Story::doublons(st->tresor).c_str(), rumor.c_str());
+        fmt("Aiguilles : %lld sur 7. Alliés : %lld sur %lld. Trésor : %s. On dit de toi : « %s »",
+            static_cast<long long>(st->needles), static_cast<long long>(st->allies.size()),
+            static_cast<long long>(Story::ALLIES.size()), Story::doublons(st->tresor).c_str(), rumor.c_str());
     y = _story_par(tally, PAGE_X, y, PAGE_W, INK.at_alpha(0.8));
     // The crew of the voyage, in one row.
     const size_t n = st->allies.size();
@@ -348,7 +337,7 @@ void Main::_story_page_stop() {
     double y = _story_par(stop->text, PAGE_X, 66, PAGE_W, INK) + 4;
     for (const StoryStopOffer& o : Story::stop_choices(st)) {
         StoryScreen::Btn b{{PAGE_CX - 110, y, 220, 20}, str(o.label), {}};
-        b.id = format("hist_stop_%d", o.index);
+        b.id = fmt("hist_stop_%d", o.index);
         story_scr.page_btns.push_back(b);
         y += 26;
     }
@@ -373,8 +362,8 @@ void Main::_story_page_chapter() {
     const size_t act = static_cast<size_t>(std::clamp(c.act, 1, 5) - 1);
     items.push_back(
         {{PAGE_X, 22},
-         format("Acte %s · %s · chapitre %lld sur %lld", sv_arg(ROMAN[act]).c_str(), sv_arg(Story::ACTS[act]).c_str(),
-                static_cast<long long>(i + 1), static_cast<long long>(Story::count())),
+         fmt("Acte %s · %s · chapitre %lld sur %lld", sv_arg(ROMAN[act]).c_str(), sv_arg(Story::ACTS[act]).c_str(),
+             static_cast<long long>(i + 1), static_cast<long long>(Story::count())),
          SOFT,
          11});
     // The foe's face, and beside it who and where.
@@ -391,21 +380,21 @@ void Main::_story_page_chapter() {
     if (!f.ship.empty()) {
         items.push_back(
             {{tx, y},
-             format("%s, %s", sv_arg(f.ship).c_str(), sv_arg(ShipArt::TYPE_NAMES[static_cast<size_t>(type)]).c_str()),
+             fmt("%s, %s", sv_arg(f.ship).c_str(), sv_arg(ShipArt::TYPE_NAMES[static_cast<size_t>(type)]).c_str()),
              INK.at_alpha(0.85),
              11});
         y += 11;
     }
     const std::string who = f.name.empty() || f.name == c.title ? std::string() : str(f.name) + " · ";
     items.push_back({{tx, y},
-                     format("%sniveau %s · coque %lld", who.c_str(),
-                            sv_arg(LEVELS[static_cast<size_t>(std::clamp(Story::level(st, i), 0, 2))]).c_str(),
-                            static_cast<long long>(Story::foe_coque(st, i))),
+                     fmt("%sniveau %s · coque %lld", who.c_str(),
+                         sv_arg(LEVELS[static_cast<size_t>(std::clamp(Story::level(st, i), 0, 2))]).c_str(),
+                         static_cast<long long>(Story::foe_coque(st, i))),
                      INK.at_alpha(0.85),
                      11});
     y = 104;
     std::string intro = str(Story::intro_text(st, i));
-    if (f.storm_at) intro += format(" La tempête se lève au %llde tour.", static_cast<long long>(*f.storm_at / 2 + 1));
+    if (f.storm_at) intro += fmt(" La tempête se lève au %llde tour.", static_cast<long long>(*f.storm_at / 2 + 1));
     y = _story_par(intro, PAGE_X, y, PAGE_W, INK) + 3;
     y = _story_par(c.ranks[static_cast<size_t>(std::clamp<int64_t>(st.rank, 0, 2))], PAGE_X, y, PAGE_W, SOFT) + 3;
     const bool quiet = menus.story_note.size() < 2;
@@ -418,13 +407,13 @@ void Main::_story_page_chapter() {
     // What the allies bring to this fight; hull only as far as it can still go.
     const StoryBonus b = Story::ally_bonus(st);
     std::vector<std::string> help;
-    if (b.gold > 0) help.push_back(format("+%lld or", static_cast<long long>(b.gold)));
-    if (b.moral > 0) help.push_back(format("+%lld marin%s", static_cast<long long>(b.moral), plural(b.moral)));
+    if (b.gold > 0) help.push_back(fmt("+%lld or", static_cast<long long>(b.gold)));
+    if (b.moral > 0) help.push_back(fmt("+%lld marin%s", static_cast<long long>(b.moral), plural(b.moral)));
     const int64_t room = std::max<int64_t>(0, Story::COQUE_MAX - st.coque);
     if (std::min(b.coque, room) > 0)
-        help.push_back(format("+%lld coque", static_cast<long long>(std::min(b.coque, room))));
+        help.push_back(fmt("+%lld coque", static_cast<long long>(std::min(b.coque, room))));
     if (b.cards() > 0)
-        help.push_back(format("%lld carte%s en plus", static_cast<long long>(b.cards()), plural(b.cards())));
+        help.push_back(fmt("%lld carte%s en plus", static_cast<long long>(b.cards()), plural(b.cards())));
     if (!help.empty() && quiet) {
         const StoryAlly* one = st.allies.size() == 1 ? Story::ally(st.allies.front()) : nullptr;
         const std::string who_helps = one ? str(one->name) + " t'aide" : std::string("Tes alliés t'aident");
@@ -451,9 +440,9 @@ void Main::_story_bar_build() {
     const StoryState* st = settings.story_st ? &*settings.story_st : nullptr;
     if (!st) {
         const size_t type = static_cast<size_t>(std::clamp(settings.story_type, 0, 3));
-        story_scr.ship_btn = format("Ton navire : ‹ %s ›", sv_arg(SHIP_CHOICES[type]).c_str());
+        story_scr.ship_btn = fmt("Ton navire : ‹ %s ›", sv_arg(SHIP_CHOICES[type]).c_str());
         const std::string trait =
-            format("%s : %s", sv_arg(GameState::TRAITS[type][0]).c_str(), sv_arg(GameState::TRAITS[type][1]).c_str());
+            fmt("%s : %s", sv_arg(GameState::TRAITS[type][0]).c_str(), sv_arg(GameState::TRAITS[type][1]).c_str());
         items.push_back({{std::floor(340 - CardArt::text_w(trait) / 2), 336}, trait, SKY, 11});
         return;
     }
@@ -467,11 +456,11 @@ void Main::_story_bar_build() {
     const std::string type_name = str(ShipArt::TYPE_NAMES[type]);
     const std::string ship =
         st->ship.name.empty() ? (TYPE_FEM[type] ? "Ta " : "Ton ") + type_name : st->ship.name + " (" + type_name + ")";
-    std::string line = format("%s : coque %lld/%lld, %lld marins, %s · rang : %s", ship.c_str(),
-                              static_cast<long long>(st->coque), static_cast<long long>(Story::COQUE_MAX),
-                              static_cast<long long>(st->moral), Story::doublons(st->tresor).c_str(),
-                              sv_arg(Story::RANKS[static_cast<size_t>(std::clamp<int64_t>(st->rank, 0, 2))]).c_str());
-    if (st->voyage >= 2) line += format(" · voyage %lld", static_cast<long long>(st->voyage));
+    std::string line = fmt("%s : coque %lld/%lld, %lld marins, %s · rang : %s", ship.c_str(),
+                           static_cast<long long>(st->coque), static_cast<long long>(Story::COQUE_MAX),
+                           static_cast<long long>(st->moral), Story::doublons(st->tresor).c_str(),
+                           sv_arg(Story::RANKS[static_cast<size_t>(std::clamp<int64_t>(st->rank, 0, 2))]).c_str());
+    if (st->voyage >= 2) line += fmt(" · voyage %lld", static_cast<long long>(st->voyage));
     const double lw = CardArt::text_w(line);
     const double lx = std::floor(380 - lw / 2);
     items.push_back({{lx, 308}, line, SKY, 11});
@@ -482,7 +471,7 @@ void Main::_story_bar_build() {
     // The needles' legend and count (the needles themselves are drawn live).
     items.push_back({{144 - CardArt::text_w("Aiguilles"), 328}, "Aiguilles", BAR_INK, 11});
     items.push_back(
-        {{217, 328}, format("%lld/7", static_cast<long long>(std::clamp<int64_t>(st->needles, 0, 7))), BAR_INK, 11});
+        {{217, 328}, fmt("%lld/7", static_cast<long long>(std::clamp<int64_t>(st->needles, 0, 7))), BAR_INK, 11});
     z.r = {90, 318, 130, 13};
     z.id = "hist_aiguilles";
     story_scr.bar_zones.push_back(z);
@@ -514,11 +503,11 @@ void Main::_story_bar_build() {
         const StoryShopItem& it = Story::SHOP[k];
         StoryScreen::Btn& b = story_scr.shop[k];
         b.r = {180 + 170.0 * static_cast<double>(k), 276, 154, 18};
-        b.label = format("%s · %lld doublons", sv_arg(it.label).c_str(), static_cast<long long>(it.price));
+        b.label = fmt("%s · %lld doublons", sv_arg(it.label).c_str(), static_cast<long long>(it.price));
         b.id = "hist_" + str(it.id);
         b.on = Story::can_buy(*st, it.id);
     }
-    story_scr.rumor = format("« %s »", sv_arg(Story::rumor(*st)).c_str());
+    story_scr.rumor = fmt("« %s »", sv_arg(Story::rumor(*st)).c_str());
 }
 
 // ---------------------------------------------------------------- drawing
@@ -553,11 +542,11 @@ void Main::_draw_story_chart() {
     }
     const bool card = _act_card_showing();
     const Rect card_r = _act_card_rect();
-    const bool under_card = card && inside(card_r, shell.mouse[0], shell.mouse[1]);
+    const bool under_card = card && contains(card_r, shell.mouse[0], shell.mouse[1]);
     for (int64_t i = 0; i < n; ++i) {
         const Vec2 p = _story_pos(i, r);
         const Rect box{p.x - 7, p.y - 7, 14, 14};
-        if (shell.mouse_active && !under_card && inside(box, shell.mouse[0], shell.mouse[1])) {
+        if (shell.mouse_active && !under_card && contains(box, shell.mouse[0], shell.mouse[1])) {
             std::array<char, 31> id{};
             std::snprintf(id.data(), id.size(), "hist_ch_%lld", static_cast<long long>(i));
             menus.hover_id = std::string_view(id.data());
@@ -600,7 +589,7 @@ void Main::_draw_story() {
     // 6. The note is among the page's prepared lines.
     for (const auto& it : story_scr.items) _txt(it.p, it.s, it.col, it.size);
     for (const auto& z : story_scr.page_zones)
-        if (mouse && inside(z.r, mx, my)) menus.hover_id = z.id;
+        if (mouse && contains(z.r, mx, my)) menus.hover_id = z.id;
     for (const auto& b : story_scr.page_btns) {
         const bool armed = b.id == "hist_new" && menus.reset_armed;
         _wbtn(b.r, armed ? std::string_view("Sûr ?") : std::string_view(b.label), b.id, b.on);
@@ -651,16 +640,16 @@ void Main::_draw_story_bar() {
         if (k < have) c.fill_rect({x, y + 3, 1, 1}, GLINT);
     }
     for (const auto& z : story_scr.bar_zones)
-        if (mouse && inside(z.r, mx, my)) menus.hover_id = z.id;
+        if (mouse && contains(z.r, mx, my)) menus.hover_id = z.id;
     // The shop: an article out of reach stays on show, dimmed, for its tip.
     for (const auto& b : story_scr.shop) {
         if (b.id.empty()) continue;
         _wbtn(b.r, b.label, b.id, b.on);
-        if (!b.on && mouse && inside(b.r, mx, my)) menus.hover_id = b.id;
+        if (!b.on && mouse && contains(b.r, mx, my)) menus.hover_id = b.id;
     }
     _wbtn({520, 276, 96, 18}, menus.reset_armed ? "Sûr ?" : "Recommencer", "hist_new");
     const double rw = CardArt::text_w(story_scr.rumor);
-    if (mouse && inside({340 - rw / 2, 336, rw, 13}, mx, my)) menus.hover_id = "hist_rumeur";
+    if (mouse && contains({340 - rw / 2, 336, rw, 13}, mx, my)) menus.hover_id = "hist_rumeur";
     _foot(story_scr.rumor, 340, 346, blend(FOOT, CARD_TITLE, _rumor_glow()));
 }
 

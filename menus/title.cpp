@@ -10,6 +10,7 @@
 #include "art/menu_art.h"
 #include "art/pixel_font.h"
 #include "game/main.h"
+#include "game/text_fmt.h"
 #include "modes/campaign.h"
 #include "modes/feats.h"
 
@@ -62,25 +63,6 @@ constexpr Rect RETOUR_RECT{24, 276, 96, 18};
 constexpr double SOLO_CARD_W = 142, SOLO_CARD_H = 176;
 constexpr size_t SOLO_TEXT_LINES = 6;
 
-// snprintf into an inline line; a text too long is cut at a character.
-template <class... A>
-Main::MenuLine line_of(const char* fmt, A... args) {
-    std::array<char, 192> buf{};
-    std::snprintf(buf.data(), buf.size(), fmt, args...);
-    return Main::MenuLine(std::string_view(buf.data()));
-}
-
-template <class... A>
-InlineText<63> short_of(const char* fmt, A... args) {
-    std::array<char, 64> buf{};
-    std::snprintf(buf.data(), buf.size(), fmt, args...);
-    return InlineText<63>(std::string_view(buf.data()));
-}
-
-const char* plural(int64_t n) { return n > 1 ? "s" : ""; }
-
-bool inside(const Rect& r, double x, double y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
-
 }  // namespace
 
 Main::MenuLine Main::_title_progress() const {
@@ -89,11 +71,11 @@ Main::MenuLine Main::_title_progress() const {
     const int64_t done = settings.camp_done;
     MenuLine line;
     if (done <= 0)
-        line = line_of("%s : aucune escale prise", cname);
+        line = fmt_inline<191>("%s : aucune escale prise", cname);
     else if (done >= CAMP_STOPS)
         line = storm ? MenuLine("Tempêtes domptées : la mer est à toi") : MenuLine("Campagne finie : la mer est à toi");
     else
-        line = line_of("%s : %" PRId64 " escale%s sur %d", cname, done, plural(done), CAMP_STOPS);
+        line = fmt_inline<191>("%s : %" PRId64 " escale%s sur %d", cname, done, plural(done), CAMP_STOPS);
     std::array<char, 192> buf{};
     int n = std::snprintf(buf.data(), buf.size(), "%.*s", static_cast<int>(line.size()), line.view().data());
     auto room = [&] {
@@ -137,7 +119,7 @@ void Main::_draw_title() {
     const double version_w = BUILD_VERSION.empty() ? 0 : CardArt::text_w("v") + CardArt::text_w(BUILD_VERSION);
     const Rect version_box{VERSION_RIGHT - version_w, VERSION_TOP, version_w, VERSION_H};
     if (!BUILD_VERSION.empty() && shell.mouse_active && !shell.mouse_outside &&
-        inside(version_box, shell.mouse[0], shell.mouse[1]))
+        contains(version_box, shell.mouse[0], shell.mouse[1]))
         menus.hover_id = "version";
     _menu_table();
     MenuArt::icon(c, "barre", 20, 288, 3);
@@ -171,8 +153,8 @@ Main::SoloCard Main::_solo_card(int i) {
         else if (st->finished())
             card.status = "Voyage fini !";
         else
-            card.status = short_of("Chapitre %" PRId64 " sur %" PRId64,
-                                   std::clamp<int64_t>(st->chapter, 0, STORY_CHAPTERS - 1) + 1, STORY_CHAPTERS);
+            card.status = fmt_inline<63>("Chapitre %" PRId64 " sur %" PRId64,
+                                         std::clamp<int64_t>(st->chapter, 0, STORY_CHAPTERS - 1) + 1, STORY_CHAPTERS);
         break;
     }
     case 1: {
@@ -186,7 +168,8 @@ Main::SoloCard Main::_solo_card(int i) {
         if (done >= CAMP_STOPS)
             card.status = storm ? "Tempêtes domptées !" : "Campagne finie !";
         else
-            card.status = short_of(storm ? "Tempêtes : escale %d sur %d" : "Escale %d sur %d", done + 1, CAMP_STOPS);
+            card.status =
+                fmt_inline<63>(storm ? "Tempêtes : escale %d sur %d" : "Escale %d sur %d", done + 1, CAMP_STOPS);
         break;
     }
     case 2: {
@@ -196,7 +179,7 @@ Main::SoloCard Main::_solo_card(int i) {
                 {},
                 "duel"};
         const std::string_view level = LEVELS[static_cast<size_t>(std::clamp(settings.level, 0, 2))];
-        card.status = short_of("Adversaire : %.*s", static_cast<int>(level.size()), level.data());
+        card.status = fmt_inline<63>("Adversaire : %.*s", static_cast<int>(level.size()), level.data());
         break;
     }
     default: {
@@ -218,7 +201,7 @@ Main::SoloCard Main::_solo_card(int i) {
         card = {"sablier", "Défi du jour", titles.defi_text, {}, "defi"};
         const auto best = settings.defi_best.find(day);
         if (best != settings.defi_best.end() && best->second > 0)
-            card.status = short_of("Record du jour : %d tour%s", best->second, plural(best->second));
+            card.status = fmt_inline<63>("Record du jour : %d tour%s", best->second, plural(best->second));
         else
             card.status = "Pas encore gagné";
         break;
@@ -246,7 +229,7 @@ void Main::_draw_multi() {
     _plaque(320, 8, "Multijoueur");
     _choice({160, 46, 150, 176}, "pavillons", "Même écran",
             "Deux capitaines, une souris. Un rideau cache ta main pendant que l'autre joue.", "Deux joueurs", "deux");
-    const InlineText<63> port = short_of("Port %d", Net::PORT);
+    const InlineText<63> port = fmt_inline<63>("Port %d", Net::PORT);
     _choice({330, 46, 150, 176}, "longue_vue", "Réseau local",
             "Deux ordinateurs sur le même réseau : l'un héberge, l'autre le rejoint.", port.view(), "reseau");
     _menu_table();
@@ -262,9 +245,9 @@ FixedVec<Main::MenuLine, 6> Main::_duel_notes() const {
     const DuelRecord& rec = settings.duel_rec[static_cast<size_t>(level)];
     if (!two && rec.played > 0) {
         const std::string_view name = LEVELS[static_cast<size_t>(level)];
-        notes.push_back(line_of("Contre %.*s : %" PRId64 " victoire%s en %" PRId64 " duel%s.",
-                                static_cast<int>(name.size()), name.data(), rec.won, plural(rec.won), rec.played,
-                                plural(rec.played)));
+        notes.push_back(fmt_inline<191>("Contre %.*s : %" PRId64 " victoire%s en %" PRId64 " duel%s.",
+                                        static_cast<int>(name.size()), name.data(), rec.won, plural(rec.won),
+                                        rec.played, plural(rec.played)));
     }
     int listed = 0, first_type = -1;
     bool random = false;
@@ -279,11 +262,11 @@ FixedVec<Main::MenuLine, 6> Main::_duel_notes() const {
         ++listed;
         const std::string_view name = SHIP_CHOICES[static_cast<size_t>(choice)];
         const std::string_view trait = SHORT_TRAITS[static_cast<size_t>(choice)];
-        notes.push_back(line_of("%.*s : %.*s.", static_cast<int>(name.size()), name.data(),
-                                static_cast<int>(trait.size()), trait.data()));
+        notes.push_back(fmt_inline<191>("%.*s : %.*s.", static_cast<int>(name.size()), name.data(),
+                                        static_cast<int>(trait.size()), trait.data()));
     }
     if (listed < 2 && random) notes.push_back(MenuLine("Au hasard : un des quatre navires, chacun son trait."));
-    notes.push_back(line_of("Le second à jouer reçoit %d or de plus.", 4));
+    notes.push_back(fmt_inline<191>("Le second à jouer reçoit %d or de plus.", 4));
     return notes;
 }
 

@@ -1,6 +1,7 @@
 // The parts of the story that build or read a whole match.
 #include "modes/story.h"
 #include "rules/game_state_json.h"
+#include "rules/ship_look.h"
 
 std::optional<GameState> Story::new_game(StoryState& st, std::int64_t seed) {
     std::optional<nlohmann::ordered_json> setup = begin(st);
@@ -15,14 +16,7 @@ StoryShip Story::drawn_look(const GameState& g, const StoryShip& ship) {
     const ShipRecord& s = g.ship(0);
     StoryShip look;
     look.name = std::string(s.name.view());
-    look.hull = s.hull;
-    look.stripe = s.stripe;
-    look.sail_tint = s.sail_tint;
-    look.figure = s.figure;
-    look.flag = s.flag;
-    look.windows = s.windows;
-    look.lanterns = s.lanterns;
-    look.trim = s.trim;
+    ShipLook::copy_paint(look, s);
     look.type = ship.type;
     return look;
 }

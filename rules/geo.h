@@ -16,6 +16,13 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// Half-open, so that rectangles laid side by side never both take a point on
+// their shared edge.
+constexpr bool contains(const Rect& r, double x, double y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+constexpr bool contains(const Rect& r, Vec2 p) { return contains(r, p.x, p.y); }
+
 struct Geo {
     using Point = Vec2;
     using Rect = ::Rect;

@@ -40,6 +40,13 @@ struct ShipLook {
         f(PAINT[7], l.trim...);
     }
 
+    // Copies the paint of one record into another of any look-shaped type
+    // (the name and the type are each caller's own).
+    template <class To, class From>
+    static void copy_paint(To& to, const From& from) {
+        each_paint([](const LookKey&, auto& t, const auto& f) { t = f; }, to, from);
+    }
+
     // The paint keys, then "type".
     template <class F, class... Looks>
     static void each(F&& f, Looks&... l) {

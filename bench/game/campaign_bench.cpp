@@ -7,47 +7,17 @@
 #include <utility>
 
 #include "../heap_count.h"
-#include "game/host.h"
+#include "bench_host.h"
 #include "game/main.h"
 
 namespace {
 
-class BenchHost final : public Host {
-public:
-    BenchHost() {
-        folder_ = std::filesystem::temp_directory_path() / "fulgades-bench-campaign";
-        std::filesystem::create_directories(folder_);
-    }
-    std::pair<int, int> window_size() const override { return {1280, 720}; }
-    ScaleMode scale_mode() const override { return ScaleMode::whole; }
-    void set_scale_mode(ScaleMode) override {}
-    bool is_fullscreen() const override { return false; }
-    void set_fullscreen(bool) override {}
-    bool has_display() const override { return false; }
-    double time_scale() const override { return 1.0; }
-    void set_time_scale(double) override {}
-    int64_t clock_ms() const override { return 0; }
-    uint64_t random_seed() override { return 77; }
-    std::pair<double, double> mouse_position() const override { return {mx, my}; }
-    void call_deferred(std::function<void()> fn) override { queue.defer(std::move(fn)); }
-    void after_real_seconds(double s, std::function<void()> fn) override { queue.after(s, std::move(fn)); }
-    std::filesystem::path data_folder() const override { return folder_; }
-    void set_clipboard(const std::string&) override {}
-    std::string clipboard() const override { return {}; }
-    int64_t local_date() const override { return 20250301; }
-    void quit() override {}
-
-    HostQueue queue;
-    double mx = 0, my = 0;
-
-private:
-    std::filesystem::path folder_;
-};
-
 // Range 0: three stops taken, the mouse resting on the fourth.
 // Range 1: the storm campaign with all eight taken, the mouse on the chart's sea.
 void BM_CampaignChart(benchmark::State& state) {
-    BenchHost host;
+    BenchHost host{"fulgades-bench-campaign", 77};
+    host.mx = 0;
+    host.my = 0;
     Main m{host};
     m.start();
     Settings& s = m.settings;
@@ -91,7 +61,9 @@ BENCHMARK(BM_CampaignChart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole frame as the game draws it: the demonstration's scene, then the chart.
 void BM_CampaignFrame(benchmark::State& state) {
-    BenchHost host;
+    BenchHost host{"fulgades-bench-campaign", 77};
+    host.mx = 0;
+    host.my = 0;
     Main m{host};
     m.start();
     m.settings.camp_done = 3;

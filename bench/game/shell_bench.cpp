@@ -10,47 +10,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/host.h"
+#include "bench_host.h"
 #include "game/main.h"
 #include "rules/game_state_json.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A host with no display, a still mouse and a clock that follows the frames.
-class BenchHost final : public Host {
-public:
-    BenchHost() {
-        folder_ = std::filesystem::temp_directory_path() / "fulgades-bench";
-        std::filesystem::create_directories(folder_);
-    }
-    std::pair<int, int> window_size() const override { return {1280, 720}; }
-    ScaleMode scale_mode() const override { return mode_; }
-    void set_scale_mode(ScaleMode m) override { mode_ = m; }
-    bool is_fullscreen() const override { return false; }
-    void set_fullscreen(bool) override {}
-    bool has_display() const override { return false; }
-    double time_scale() const override { return 1.0; }
-    void set_time_scale(double) override {}
-    int64_t clock_ms() const override { return now_ms; }
-    uint64_t random_seed() override { return 99; }
-    std::pair<double, double> mouse_position() const override { return {200, 300}; }
-    void call_deferred(std::function<void()> fn) override { queue.defer(std::move(fn)); }
-    void after_real_seconds(double s, std::function<void()> fn) override { queue.after(s, std::move(fn)); }
-    std::filesystem::path data_folder() const override { return folder_; }
-    void set_clipboard(const std::string&) override {}
-    std::string clipboard() const override { return {}; }
-    int64_t local_date() const override { return 20250301; }
-    void quit() override {}
-
-    HostQueue queue;
-    int64_t now_ms = 0;
-
-private:
-    std::filesystem::path folder_;
-    ScaleMode mode_ = ScaleMode::whole;
-};
 
 // A duel on the player's turn: the frame step runs whole but nothing thinks.
 void start_idle_duel(Main& m) {
@@ -63,7 +29,7 @@ void start_idle_duel(Main& m) {
 }
 
 void BM_FrameStep(benchmark::State& state) {
-    BenchHost host;
+    BenchHost host{"fulgades-bench"};
     Main m{host};
     start_idle_duel(m);
     m.hand.hover_card = 3;
@@ -79,7 +45,7 @@ BENCHMARK(BM_FrameStep);
 // The frame step with the demonstration playing itself at level 0 behind the
 // title (workers start, answers are checked and applied).
 void BM_FrameStepDemo(benchmark::State& state) {
-    BenchHost host;
+    BenchHost host{"fulgades-bench"};
     Main m{host};
     m.start();
     int64_t moves = 0;  // of the demonstrations sailed to their end
@@ -103,7 +69,7 @@ BENCHMARK(BM_FrameStepDemo);
 // iteration pays for every bake, the later ones find them warm.
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        BenchHost host;
+        BenchHost host{"fulgades-bench"};
         Main m{host};
         m.start();
         host.queue.drain(1.0 / 60.0);
@@ -168,7 +134,7 @@ GameState mid_game() {
 // worker, for comparison. Counters: the worst and the mean frame.
 void BM_FrameWhileThinking(benchmark::State& state) {
     const bool thinking = state.range(0) != 0;
-    BenchHost host;
+    BenchHost host{"fulgades-bench"};
     Main m{host};
     start_idle_duel(m);
     const GameState pos = mid_game();

@@ -11,6 +11,7 @@
 #include "art/pixel_font.h"
 #include "fake_host.h"
 #include "game/main.h"
+#include "main_fixture.h"
 #include "modes/feats.h"
 
 namespace {
@@ -28,16 +29,7 @@ size_t code_points(std::string_view s) {
     return n;
 }
 
-struct Boards : ::testing::Test {
-    FakeHost host;
-    Main m{host};
-    PlayedSounds sounds;
-
-    void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
-        m.fx.sound = &sounds;
-    }
+struct Boards : MainWithSounds {
     void hotseat(int64_t seed = 4242) {
         start_duel(m, seed, 0);
         m.game_kind = GameKind::deux;

@@ -356,8 +356,7 @@ struct CampaignEnd : ::testing::Test {
     Main m{host};
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         start_duel(m, 4242, 0);
         host.run(m, 2);
         m.game_kind = GameKind::campagne;

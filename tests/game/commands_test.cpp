@@ -16,10 +16,7 @@ struct Commands : ::testing::Test {
     FakeHost host;
     Main m{host};
 
-    void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
-    }
+    void SetUp() override { start_passive(m); }
     // What the settings file holds now.
     Settings saved() const { return Settings::load(host.data_folder()); }
     void focus_list(std::initializer_list<std::string_view> ids) {

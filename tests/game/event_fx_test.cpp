@@ -9,18 +9,13 @@
 #include "art/pal.h"
 #include "fake_host.h"
 #include "game/main.h"
+#include "main_fixture.h"
 
 namespace {
 
-struct EventFx : ::testing::Test {
-    FakeHost host;
-    Main m{host};
-    PlayedSounds sounds;
-
+struct EventFx : MainWithSounds {
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
-        m.fx.sound = &sounds;
+        MainWithSounds::SetUp();
         m.fx.seed(3);
         // The effects' ship locators, as the match screen gives them.
         m.fx.anchor_fn = [this](int side) { return m._origin(side).x; };

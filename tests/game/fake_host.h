@@ -95,6 +95,13 @@ private:
     std::string clip_;
 };
 
+// Starts Main with a computer that always passes, so that a test's match
+// moves only as the test moves it.
+inline void start_passive(Main& m) {
+    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
+    m.start();
+}
+
 // A real duel against the computer on the match screen, the player on the
 // left, as the game start installs it.
 inline void start_duel(Main& m, int64_t seed, int first, int level = 1) {

@@ -27,8 +27,7 @@ struct Hand : ::testing::Test {
     Main m{host};
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         start_duel(m, 4242, 0);
         m.t = 100;  // well after any redeal
     }

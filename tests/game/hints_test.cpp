@@ -17,8 +17,7 @@ struct Hints : ::testing::Test {
     Main m{host};
 
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         start_duel(m, 4242, 0);
         m.settings.played = 0;
         m.settings.hints_since = 0;

@@ -11,20 +11,13 @@
 
 #include "fake_host.h"
 #include "game/main.h"
+#include "main_fixture.h"
 #include "modes/campaign.h"
 #include "modes/story.h"
 
 namespace {
 
-struct Launch : ::testing::Test {
-    FakeHost host;
-    Main m{host};
-    PlayedSounds sounds;
-    void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
-        m.fx.sound = &sounds;
-    }
+struct Launch : MainWithSounds {
     // The settings file as stored, or nothing when there is none.
     std::optional<std::string> file() const {
         std::ifstream in(host.data_folder() / Settings::FILE_NAME, std::ios::binary);
@@ -102,8 +95,7 @@ TEST_F(Launch, EveryKindStartsItsOwnMatch) {
         SCOPED_TRACE(c.what);
         FakeHost h;
         Main mm{h};
-        mm.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        mm.start();
+        start_passive(mm);
         c.options(mm);
         mm._save_record();
         auto read = [&] {

@@ -42,8 +42,7 @@ struct MatchEnd : ::testing::Test {
     // A fresh controller on the same data folder, as after a restart.
     void boot() {
         m = std::make_unique<Main>(host);
-        m->ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m->start();
+        start_passive(*m);
         host.run(*m, 1, DT);
         m->fx.sound = &sounds;
         sounds.clock = &elapsed;

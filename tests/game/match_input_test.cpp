@@ -10,6 +10,7 @@
 #include "art/card_art.h"
 #include "fake_host.h"
 #include "game/main.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -18,15 +19,9 @@ const std::vector<std::string> HAND = {"chasse", "mortier", "rames", "gaffe", "s
 KeyEvent key(Key k, Key phys) { return KeyEvent{k, phys, false, false, false, false}; }
 KeyEvent key(Key k) { return key(k, k); }
 
-struct MatchInput : ::testing::Test {
-    FakeHost host;
-    Main m{host};
-    PlayedSounds sounds;
-
+struct MatchInput : MainWithSounds {
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
-        m.fx.sound = &sounds;
+        MainWithSounds::SetUp();
         start_duel(m, 4242, 0);
         m.t = 100;  // well after the first deal's rise
         deal(HAND);

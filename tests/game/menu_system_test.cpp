@@ -12,6 +12,7 @@
 #include "art/menu_art.h"
 #include "fake_host.h"
 #include "game/main.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -29,15 +30,9 @@ std::vector<Control> column(int n = 3) {
     return out;
 }
 
-struct MenuSystem : ::testing::Test {
-    FakeHost host;
-    Main m{host};
-    PlayedSounds sounds;
-
+struct MenuSystem : MainWithSounds {
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
-        m.fx.sound = &sounds;
+        MainWithSounds::SetUp();
         m.demo = true;
         m.mode = Mode::title;
     }

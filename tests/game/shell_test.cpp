@@ -25,8 +25,7 @@ struct Shell : ::testing::Test {
 
     void SetUp() override {
         // A scripted opponent that passes at once, so no test waits on a search.
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
     }
 
     // A real duel against the computer, on the match screen.
@@ -538,8 +537,7 @@ TEST(ShellStart, AStoredFullScreenIsAppliedOnceStartUpHasFinished) {
     stored.speed = 2;
     ASSERT_TRUE(stored.save(host.data_folder()));
     Main m{host};
-    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-    m.start();
+    start_passive(m);
     EXPECT_EQ(host.time_scale(), 2.0);
     host.display = true;
     EXPECT_FALSE(host.full) << "deferred to the host's next idle moment";
@@ -566,8 +564,7 @@ TEST(ShellStart, AStoryFightLeftOpenIsSettledAtTheNextStart) {
         const int64_t chapter = stored.story_st->chapter;
         ASSERT_TRUE(stored.save(host.data_folder()));
         Main m{host};
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         ASSERT_TRUE(m.settings.story_st) << c.what;
         EXPECT_FALSE(m.settings.story_st->playing) << c.what;
         EXPECT_FALSE(m.settings.story_st->result) << c.what;

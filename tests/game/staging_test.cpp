@@ -10,6 +10,7 @@
 
 #include "fake_host.h"
 #include "game/main.h"
+#include "main_fixture.h"
 
 namespace {
 
@@ -21,15 +22,9 @@ struct Staged {
     double after = -1;
 };
 
-struct Staging : ::testing::Test {
-    FakeHost host;
-    Main m{host};
-    PlayedSounds sounds;
-
+struct Staging : MainWithSounds {
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
-        m.fx.sound = &sounds;
+        MainWithSounds::SetUp();
         m.fx.seed(7);
     }
 

@@ -49,8 +49,7 @@ struct StoryScreenTest : ::testing::Test {
     Main m{host};
     std::filesystem::path file() const { return host.data_folder() / Settings::FILE_NAME; }
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         host.run(m, 1);
     }
     void show(const std::optional<StoryState>& st) {
@@ -513,8 +512,7 @@ TEST(StoryScreenStart, AFightLeftByClosingTheGameShowsOnThePage) {
         ASSERT_TRUE(s.save(host.data_folder()));
     }
     Main m{host};
-    m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-    m.start();
+    start_passive(m);
     host.run(m, 1);
     ASSERT_TRUE(m.settings.story_st);
     EXPECT_FALSE(m.settings.story_st->playing);

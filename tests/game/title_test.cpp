@@ -25,8 +25,7 @@ struct Titles : ::testing::Test {
     FakeHost host;
     Main m{host};
     void SetUp() override {
-        m.ai.ai_choose = [](GameState&, int, int) { return ActionRecord::pass(); };
-        m.start();
+        start_passive(m);
         m.mouse_left();
     }
     // The screen drawn twice, so that the focus list is this layout's.

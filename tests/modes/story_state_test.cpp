@@ -334,6 +334,15 @@ TEST(StoryState, MatchIsDeterministicAndCarriesTheSetup) {
     EXPECT_EQ(look.name, ga->ship(0).name.view());
     EXPECT_EQ(look.type, 3);
     EXPECT_TRUE(look.trim.has_value());
+    const ShipRecord& drawn = ga->ship(0);
+    EXPECT_EQ(look.hull, drawn.hull);
+    EXPECT_EQ(look.stripe, drawn.stripe);
+    EXPECT_EQ(look.sail_tint, drawn.sail_tint);
+    EXPECT_EQ(look.figure, drawn.figure);
+    EXPECT_EQ(look.flag, drawn.flag);
+    EXPECT_EQ(look.windows, drawn.windows);
+    EXPECT_EQ(look.lanterns, drawn.lanterns);
+    EXPECT_EQ(look.trim, drawn.trim);
 }
 
 TEST(StoryState, OutcomeOfAFinishedMatch) {
