@@ -297,7 +297,10 @@ void Main::_story_page_start() {
     _story_title(end ? end->name : std::string_view("La route s'achève"), 48);
     std::string text = end ? str(end->text) : std::string();
     const std::string_view coda = Story::ending_coda(*st);
-    if (!coda.empty()) text += (text.empty() ? "" : " ") + str(coda);
+    if (!coda.empty()) {
+        if (!text.empty()) text += ' ';
+        text += coda;
+    }
     double y = _story_par(text, PAGE_X, 66, PAGE_W, INK) + 4;
     const std::string rumor = str(Story::rumor(*st));
     const std::string tally =
