@@ -313,10 +313,17 @@ bool Main::_address_takes(char32_t ch) const {
 }
 
 void Main::_menu_key(const KeyEvent& k) {
-    if (k.repeat) return;
+    const std::string_view focused = _focused_id();
+    // A held key repeats only where that is harmless and expected: erasing
+    // the typed address, and walking the focus up and down. A held Enter,
+    // Escape or side step (which saves the settings) acts once.
+    if (k.repeat) {
+        const bool erasing = mode == Mode::reseau && focused == ADDRESS_ID && k.key == Key::backspace;
+        const bool walking = is_up(k.key) || is_down(k.key);
+        if (!erasing && !walking) return;
+    }
     ++menusys.input_seq;
     shell.mouse_active = false;
-    const std::string_view focused = _focused_id();
 
     // 1. Typing the address.
     if (mode == Mode::reseau && focused == ADDRESS_ID) {

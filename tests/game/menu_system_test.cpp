@@ -451,6 +451,32 @@ TEST_F(AddressField, BackspaceDeletesAWholeCharacterAndStays) {
     EXPECT_EQ(m.mode, Mode::multi);
 }
 
+// Holding Backspace clears the address, held arrows walk the focus; a held
+// letter types (as text), a held Enter or Escape acts only when pressed.
+TEST_F(AddressField, HeldKeysRepeatOnlyWhereThatIsWanted) {
+    focus_ip();
+    m.settings.net_ip = "10.0.0.1";
+    KeyEvent held = key(Key::backspace);
+    held.repeat = true;
+    m.key_down(key(Key::backspace));
+    for (int i = 0; i < 3; ++i) m.key_down(held);
+    EXPECT_EQ(m.settings.net_ip, "10.0");
+    held.key = held.phys = Key::w;
+    m.key_down(held);
+    EXPECT_EQ(m.menus.menu_focus, 1) << "a held W types, its letter comes as text";
+    held.key = held.phys = Key::down;
+    m.key_down(held);
+    EXPECT_EQ(m.menus.menu_focus, 2);
+    field();
+    held.key = held.phys = Key::enter;
+    m.key_down(held);
+    EXPECT_FALSE(m.net.peer()) << "a held Enter on Rejoindre joins only when pressed";
+    field();
+    held.key = held.phys = Key::escape;
+    m.key_down(held);
+    EXPECT_EQ(m.mode, Mode::reseau) << "a held Escape does not go back";
+}
+
 TEST_F(AddressField, LettersTypeInsteadOfMovingTheFocus) {
     focus_ip();
     for (const Key k : {Key::w, Key::z, Key::s, Key::a, Key::q, Key::d, Key::d1, Key::kp4, Key::period, Key::colon}) {
