@@ -175,6 +175,24 @@ void SeaArt::harbors(DrawingSurface& c, const GameState& g, double t, double clo
     }
 }
 
+void SeaArt::night_veil(DrawingSurface& c, double night) {
+    if (!(night > 0)) return;
+    c.fill_rect({0, 0, Geo::W, Geo::HAND_Y}, NIGHT_VEIL.at_alpha(0.36 * night));
+    harbor_lights(c, night);
+}
+
+void SeaArt::backdrop(DrawingSurface& c, const GameState& g, double clock, double t, double storm, double rain) {
+    sky(c, g, clock, t, storm);
+    sea_back(c, g, clock, t, storm);
+    harbors(c, g, t, clock);
+    wreck(c, g, t);
+    sea_front(c, g, clock, t, storm);
+    floats(c, g, t);
+    smoke(c, g, {g.ship_distance(0), g.ship_distance(1)}, t);
+    if (rain > 0) SeaArt::rain(c, g, t, rain);
+    night_veil(c, night_of(day_phase(g, clock)));
+}
+
 void SeaArt::harbor_lights(DrawingSurface& c, double night) {
     if (!(night > 0.05)) return;
     night = std::min(night, 1.0);

@@ -142,6 +142,12 @@ public:
     static void harbors(DrawingSurface& c, const GameState& g, double t, double clock = -1);
     // The lit windows and lamps, over the night veil.
     static void harbor_lights(DrawingSurface& c, double night);
+    // The night veil over sky and sea, then the harbour lights through it.
+    static constexpr Color NIGHT_VEIL{0.02, 0.04, 0.12, 1};
+    static void night_veil(DrawingSurface& c, double night);
+    // Sky, sea, harbours, wreck, floats, smoke, rain and night as the match
+    // screen lays them, without ships.
+    static void backdrop(DrawingSurface& c, const GameState& g, double clock, double t, double storm, double rain);
     static Rect _harbor_area(int side);
     static void _harbor_static(DrawingSurface& c, int side, const SpriteColors& cols);
     static void _harbor_part(DrawingSurface& c, int side, double lx, double y,

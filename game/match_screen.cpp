@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr Color NIGHT_VEIL{0.02, 0.04, 0.12, 1};
 constexpr Color DEMO_VEIL{0.035, 0.07, 0.11, 1};
 constexpr Color FLASH_SKY{0.85, 0.9, 1.0, 1};
 constexpr Color BOLT{1, 1, 0.9, 1};
@@ -109,10 +108,7 @@ void Main::_draw_match() {
     if (rain_k > 0) SeaArt::rain(c, s, t, rain_k);
 
     c.set_transform(none);
-    if (night > 0) {
-        c.fill_rect({0, 0, Geo::W, Geo::HAND_Y}, NIGHT_VEIL.at_alpha(0.36 * night));
-        SeaArt::harbor_lights(c, night);
-    }
+    SeaArt::night_veil(c, night);
     if (storm > 0.6) _lightning(std::fmod(t, THUNDER_PERIOD), static_cast<int64_t>(std::floor(t / THUNDER_PERIOD)));
 
     c.set_transform(shake);

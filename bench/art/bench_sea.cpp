@@ -35,19 +35,7 @@ double clock_at(const GameState& g, double phase) {
 void frame(Screen& s, const GameState& g, double clock, double t, double storm, double rain) {
     Canvas& c = s.canvas();
     SeaArt::advance(1.0 / 60, static_cast<double>(g.wind));
-    SeaArt::sky(c, g, clock, t, storm);
-    SeaArt::sea_back(c, g, clock, t, storm);
-    SeaArt::harbors(c, g, t, clock);
-    SeaArt::wreck(c, g, t);
-    SeaArt::sea_front(c, g, clock, t, storm);
-    SeaArt::floats(c, g, t);
-    SeaArt::smoke(c, g, {g.ship_distance(0), g.ship_distance(1)}, t);
-    if (rain > 0) SeaArt::rain(c, g, t, rain);
-    const double night = SeaArt::night_of(SeaArt::day_phase(g, clock));
-    if (night > 0) {
-        Pal::r(c, 0, 0, 640, Geo::HAND_Y, Color{0.02, 0.04, 0.12, 0.36 * night});
-        SeaArt::harbor_lights(c, night);
-    }
+    SeaArt::backdrop(c, g, clock, t, storm, rain);
 }
 
 // Counts the heap allocations of the timed loop as "allocs" per frame.

@@ -59,22 +59,6 @@ uint64_t digest(const Image& im) {
     return h;
 }
 
-// The backdrop as the match screen lays it, without ships.
-void backdrop(DrawingSurface& c, const GameState& g, double clock, double t, double storm, double rain) {
-    SeaArt::sky(c, g, clock, t, storm);
-    SeaArt::sea_back(c, g, clock, t, storm);
-    SeaArt::harbors(c, g, t, clock);
-    SeaArt::wreck(c, g, t);
-    SeaArt::sea_front(c, g, clock, t, storm);
-    SeaArt::floats(c, g, t);
-    SeaArt::smoke(c, g, {g.ship_distance(0), g.ship_distance(1)}, t);
-    if (rain > 0) SeaArt::rain(c, g, t, rain);
-    const double night = SeaArt::night_of(SeaArt::day_phase(g, clock));
-    if (night > 0) {
-        Pal::r(c, 0, 0, 640, Geo::HAND_Y, Color{0.02, 0.04, 0.12, 0.36 * night});
-        SeaArt::harbor_lights(c, night);
-    }
-}
 
 // --- Sprite tables ----------------------------------------------------------
 
@@ -805,7 +789,7 @@ TEST(Backdrop, OneSeedAndClockGiveOnePicture) {
             if (pass == 1) SeaArt::clear_bakes();  // baked or drawn afresh, the same picture
             Image im(640, 360, Rgba8{0, 0, 0, 255});
             Canvas c(im);
-            backdrop(c, scene(k.seed), k.clock, k.t, k.storm, k.storm);
+            SeaArt::backdrop(c, scene(k.seed), k.clock, k.t, k.storm, k.storm);
             const uint64_t h = digest(im);
             if (pass == 0) first = h;
             EXPECT_EQ(h, first) << k.seed;
@@ -819,7 +803,7 @@ TEST(Backdrop, BrokenTimesAndStormsDrawAWholePicture) {
     for (const double bad : {NaN, INF, -INF, -1e308, 1e300}) {
         Image im(640, 360, Rgba8{0, 0, 0, 255});
         Canvas c(im);
-        backdrop(c, scene(9), bad, bad, bad, bad);
+        SeaArt::backdrop(c, scene(9), bad, bad, bad, bad);
         EXPECT_NE(im.get(320, 20), (Rgba8{0, 0, 0, 255}));
         EXPECT_NE(im.get(320, 300), (Rgba8{0, 0, 0, 255}));
     }

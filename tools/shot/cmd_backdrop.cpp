@@ -12,22 +12,6 @@
 #include "rules/game_state.h"
 #include "sheets.h"
 
-void draw_backdrop(Canvas& c, const GameState& g, double clock, double t, double storm, double rain) {
-    SeaArt::sky(c, g, clock, t, storm);
-    SeaArt::sea_back(c, g, clock, t, storm);
-    SeaArt::harbors(c, g, t, clock);
-    SeaArt::wreck(c, g, t);
-    SeaArt::sea_front(c, g, clock, t, storm);
-    SeaArt::floats(c, g, t);
-    SeaArt::smoke(c, g, {g.ship_distance(0), g.ship_distance(1)}, t);
-    if (rain > 0) SeaArt::rain(c, g, t, rain);
-    const double night = SeaArt::night_of(SeaArt::day_phase(g, clock));
-    if (night > 0) {
-        Pal::r(c, 0, 0, 640, Geo::HAND_Y, Color{0.02, 0.04, 0.12, 0.36 * night});
-        SeaArt::harbor_lights(c, night);
-    }
-}
-
 int cmd_backdrop(std::span<char* const> args) {
     if (args.size() != 3) return shot_fail("backdrop wants SEED CLOCK OUT.png");
     long seed = 0;
@@ -42,6 +26,6 @@ int cmd_backdrop(std::span<char* const> args) {
     const double storm = std::clamp((clock - static_cast<double>(g.storm_at - 6)) / 6, 0.0, 1.0);
     Image img(640, 360, Rgba8{0, 0, 0, 255});
     Canvas c(img);
-    draw_backdrop(c, g, clock, 8.0, storm, storm);
+    SeaArt::backdrop(c, g, clock, 8.0, storm, storm);
     return shot_write(img, args[2], 1);
 }

@@ -31,7 +31,7 @@ void sheet_harbours(Canvas& c) {
         const double clock = clock_at(g, r.phase);
         Image im(640, 360, Rgba8{0, 0, 0, 255});
         Canvas ic(im);
-        draw_backdrop(ic, g, clock, r.t, 0, 0);
+        SeaArt::backdrop(ic, g, clock, r.t, 0, 0);
         const Texture tex(std::move(im));
         c.blit_region(tex, {8, y, 240, 180}, {0, 146, 120, 90});
         c.blit_region(tex, {392, y, 240, 180}, {520, 146, 120, 90});

@@ -55,7 +55,7 @@ void sheet_sea(Canvas& c) {
         const double clock = clock_at(g, r.phase);
         Image im(640, 360, Rgba8{0, 0, 0, 255});
         Canvas ic(im);
-        draw_backdrop(ic, g, clock, r.t, r.storm, r.rain);
+        SeaArt::backdrop(ic, g, clock, r.t, r.storm, r.rain);
         if (r.wakes) {
             for (int side = 0; side < 2; ++side) {
                 const Vec2 origin{Geo::ship_cx(side, 4), Geo::WATER_Y};

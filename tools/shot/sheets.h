@@ -24,10 +24,6 @@ void sheet_primitives(Canvas& c);
 void sheet_sky(Canvas& c);
 void sheet_sea(Canvas& c);
 void sheet_harbours(Canvas& c);
-// Sky, sea, harbours, wreck and what floats of a match, no ships, with the
-// night veil and harbour lights (the backdrop mode and the sea sheets).
-class GameState;
-void draw_backdrop(Canvas& c, const GameState& g, double clock, double t, double storm, double rain);
 void sheet_fx(Canvas& c);
 void sheet_cards(Canvas& c);
 void sheet_menu(Canvas& c);
