@@ -68,6 +68,8 @@ public:
     static constexpr Color BAD = Color::rgb(0xff8a7a);
     static constexpr Color CHART_INK = Color::rgb(0x4a3220);
     static constexpr Color PAPER_DARK = Color::rgb(0x6b5a8e);
+    // Tips and footers over the panels and the table.
+    static constexpr Color TIP_INK = Color::rgb(0xefe4c8);
 
     // The logo's glyphs: 10 × 15 cells, rows 0-2 for an accent.
     static constexpr int GLYPH_W = 10, GLYPH_H = 15;

@@ -17,17 +17,17 @@
 
 namespace {
 
-constexpr Color INK = Color::rgb(0xece6d6);
-constexpr Color ACCENT = Color::rgb(0xf5d061);
-constexpr Color GOOD = Color::rgb(0x8fe07a);
-constexpr Color BAD = Color::rgb(0xff8a7a);
+constexpr Color INK = MenuArt::PAPER_INK;
+constexpr Color ACCENT = MenuArt::ACCENT;
+constexpr Color GOOD = MenuArt::GOOD;
+constexpr Color BAD = MenuArt::BAD;
 constexpr Color LEFT_HEAD = Color::rgb(0x2e5fa8);
 constexpr Color LESSON = Color::rgb(0x9fe0ff);
 constexpr Color MINE = Color::rgb(0x6fa8ff);
 constexpr Color THEIRS = Color::rgb(0xff7a6a);
 constexpr Color BOX_FILL = Color::rgb(0x140e0a);
 constexpr Color BOX_LINE = Color::rgb(0x6a4a2a);
-constexpr Color BOX_TEXT = Color::rgb(0xefe4c8);
+constexpr Color BOX_TEXT = MenuArt::TIP_INK;
 
 constexpr std::array<std::string_view, 3> LEVELS = {"Facile", "Normal", "Difficile"};
 

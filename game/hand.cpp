@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "art/card_art.h"
+#include "art/menu_art.h"
 #include "art/pal.h"
 #include "art/pixel_font.h"
 #include "game/main.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr Color STRIP = Color::rgb(0x2a1a10);
 constexpr Color STRIP_LINE = Color::rgb(0x1c110a);
 constexpr Color STRIP_EDGE = Color::rgb(0x6b4226);
-constexpr Color TIP_TEXT = Color::rgb(0xefe4c8);
+constexpr Color TIP_TEXT = MenuArt::TIP_INK;
 constexpr Color TIP_BAD = Color::rgb(0xff9a8a);
 constexpr Color TIP_CAP = Color::rgb(0xffd27a);
 constexpr Color TIP_CHEAP = Color::rgb(0x9fe08a);

@@ -32,6 +32,7 @@
 #include "art/color.h"
 #include "art/fx.h"
 #include "art/image.h"
+#include "art/menu_art.h"
 #include "art/screen.h"
 #include "art/ship_art.h"
 #include "game/host.h"
@@ -410,7 +411,7 @@ public:
     void _end_click(const MouseButtonEvent& e);
     void _end_key(const KeyEvent& k);
     std::string _menu_tip() const;
-    void _foot(std::string_view def, double cx = 340, double y = 290, const Color& col = Color::rgb(0xefe4c8));
+    void _foot(std::string_view def, double cx = 340, double y = 290, const Color& col = MenuArt::TIP_INK);
     void _tip_under(double y);
     // The address field: at most this many characters, typed from this set.
     static constexpr size_t ADDRESS_MAX_LEN = 40;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "art/card_art.h"
+#include "art/menu_art.h"
 #include "art/pixel_font.h"
 #include "game/main.h"
 #include "game/text_fmt.h"
@@ -25,7 +26,7 @@ const std::array<std::string_view, 3> Main::POSTURES = {
 
 namespace {
 
-constexpr Color TIP_INK = Color::rgb(0xefe4c8);
+constexpr Color TIP_INK = MenuArt::TIP_INK;
 
 Rect grown_by(const Rect& r, double d) { return {r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d}; }
 

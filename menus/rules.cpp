@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view STORM_MARK = "{tempête}";
 constexpr Color MATCH_VEIL{0.04, 0.03, 0.08, 0.92};
-constexpr Color TIP_INK = Color::rgb(0xefe4c8);
+constexpr Color TIP_INK = MenuArt::TIP_INK;
 constexpr Color ARROW = Color::rgb(0xcdbb92);
 constexpr Color TRI_GOLD = Color::rgb(0xe8b923);
 constexpr Color LAST_VEIL{0.1, 0.07, 0.12, 0.55};

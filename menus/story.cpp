@@ -33,7 +33,7 @@ constexpr Color GLINT = Color::rgb(0xfff3a0);
 constexpr Color NEEDLE_MARK = Color::rgb(0xa8781a);
 constexpr Color CARD_TITLE = Color::rgb(0xffe08a);
 constexpr Color CARD_NAME = Color::rgb(0xefe4c8);
-constexpr Color FOOT = Color::rgb(0xefe4c8);
+constexpr Color FOOT = MenuArt::TIP_INK;
 // A route sailed, by the rank it was sailed at.
 constexpr std::array<Color, 3> RANK_ROUTE = {Color::rgb(0x6a5a40), Color::rgb(0x8a2a14), Color::rgb(0xa8781a)};
 

@@ -43,7 +43,7 @@ constexpr double TIP_SECONDS = 6;
 
 constexpr Color SUBTITLE_COL = Color::rgb(0xf4ecd4);
 constexpr Color PROGRESS_COL = Color::rgb(0xffe9b0);
-constexpr Color TIP1_COL = Color::rgb(0xefe4c8);
+constexpr Color TIP1_COL = MenuArt::TIP_INK;
 constexpr Color TIP2_COL = Color::rgb(0xcdbb92);
 constexpr Color NOTE_COL = Color::rgb(0xff9a8a);
 
